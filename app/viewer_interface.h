@@ -1,0 +1,54 @@
+// The viewer as the other subsystems see it: accessors to the one process-wide viewer's state.
+// The slots keep one fixed order; the accessors of the subsystems still to come (Wii remote,
+// balloon, character model, sequencer, sound table, drop target, feed reader) take their places
+// between these as those subsystems arrive.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/screen_info.h"
+#include "app/viewer_settings.h"
+#include "app/window_geometry.h"
+#include "render/scene_options.h"
+
+class NimbetViewerIF {
+ public:
+  virtual HINSTANCE GetInstance() = 0;
+  virtual HWND GetMainWindow() = 0;
+  virtual ViewerSettings& GetSettings() = 0;
+  virtual const ViewerSettings& GetSettings() const = 0;
+  virtual bool IsMenuOpen() = 0;
+  virtual ScreenPoint& GetWindowPosition() = 0;
+  virtual ScreenInfo& GetScreenInfo() = 0;
+  virtual const ScreenInfo& GetScreenInfo() const = 0;
+  virtual SceneOptions& GetSceneOptions() = 0;
+  virtual const SceneOptions& GetSceneOptions() const = 0;
+  virtual std::string& GetPendingMessage() = 0;
+  virtual void SetPendingMessage(const std::string& message) = 0;
+  virtual void ClearPendingMessage() = 0;
+  virtual std::int32_t GetPendingMessageSeconds() = 0;
+  virtual void SetPendingMessageSeconds(std::int32_t seconds) = 0;
+  virtual std::int32_t GetPendingMessageDeadline() = 0;
+  virtual void SetPendingMessageDeadline(std::int32_t deadline) = 0;
+  virtual bool IsLoading() = 0;
+  virtual void SetLoading(bool loading) = 0;
+  virtual std::int32_t GetLoadProgress() = 0;
+  virtual void SetLoadProgress(std::int32_t percent) = 0;
+  virtual std::string& GetFeedUrl() = 0;
+  virtual void SetFeedUrl(const std::string& url) = 0;
+  virtual std::array<float, 3>& GetViewTranslation() = 0;
+  virtual void SetViewTranslation(const std::array<float, 3>& translation) = 0;
+  virtual float GetObjectPitch() = 0;
+  virtual float GetObjectYaw() = 0;
+  virtual void SetObjectPitch(float degrees) = 0;
+  virtual void SetObjectYaw(float degrees) = 0;
+
+ protected:
+  ~NimbetViewerIF() = default;  // the viewer lives for the whole process; nobody deletes it
+};
+
+NimbetViewerIF* GetViewer();

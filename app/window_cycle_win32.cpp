@@ -1,0 +1,178 @@
+// Start-up, the window cycle and the main loop.
+//
+// [SECTION] Start-up        RunViewer: settings, scene, then window turns until Quit
+// [SECTION] Window turn     one character window from creation to teardown
+// [SECTION] Main loop       messages first, frames paced by the wall clock
+// [SECTION] Creation        OnCreate and TeardownWindow
+#include <windows.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "app/commands_win32.h"
+#include "app/nimbet_viewer.h"
+#include "app/registry_win32.h"
+#include "app/resource_ids.h"
+#include "app/text_win32.h"
+#include "app/wall_clock_win32.h"
+#include "app/window_geometry.h"
+#include "render/frame_draw_win32.h"
+#include "scene/scene_reader.h"
+
+namespace {
+
+constexpr wchar_t kWindowClassName[] = L"vurozirire";
+
+enum class TurnResult { Ended, StartupFailed };
+
+// [SECTION] Main loop
+
+void DrawViewerFrame(NimbetViewer& viewer) {
+  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings);
+}
+
+// Never waits for a message: it polls and sleeps, so frames keep coming at the chosen rate
+// without a timer, and a pending message always goes before a frame.
+void RunMessageLoop(NimbetViewer& viewer) {
+  while (viewer.runState == Running) {
+    MSG message;
+    if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+      continue;
+    }
+    const LoopStep step = NextLoopStep(viewer.pacing, WallClockMs());
+    if (!step.drawNow) {
+      Sleep(step.sleepMs);
+      continue;
+    }
+    const std::uint32_t frameStart = WallClockMs();
+    DrawViewerFrame(viewer);
+    FinishFrame(viewer.pacing, frameStart, WallClockMs());
+  }
+}
+
+// [SECTION] Window turn
+
+void SetCheckMarksFromSettings(NimbetViewer& viewer) {
+  const ViewerSettings& settings = viewer.settings;
+  MenuCommands& tray = viewer.trayMenu;
+  tray.SetChecked(ID_PAUSE, !viewer.render.options.playing);
+  tray.SetChecked(ID_QUIET, settings.nosound);
+  tray.SetChecked(ID_FOLLOW_MOUSE, settings.mouse_trace);
+  tray.SetChecked(ID_HEAD_TRACKING, settings.track_head_by_wiimote);
+  tray.SetChecked(ID_TRANSLUCENT, settings.alpha);
+  tray.SetChecked(ID_TOP_MOST, settings.top_most);
+  tray.SetChecked(ID_NO_CONNECT, settings.no_connect);
+}
+
+TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
+  ViewerSettings& settings = viewer.settings;
+  viewer.sizeFactor = static_cast<float>(settings.factor_size) / 10.0f;
+  viewer.runState = Running;
+
+  const PixelSize screenSize{viewer.screen.screenWidth, viewer.screen.screenHeight};
+  const PixelSize windowSize = ScaledWindowSize(viewer.sizeFactor, baseSize, screenSize);
+  viewer.screen.windowWidth = windowSize.width;
+  viewer.screen.windowHeight = windowSize.height;
+
+  if (!FindPixelFormats(viewer.instance, viewer.pixelFormats, settings.winx, settings.winy,
+                        windowSize.width, windowSize.height) ||
+      viewer.pixelFormats.empty()) {
+    ShowMessageBox(nullptr, "表示可能なピクセルフォーマットが見つかりません", "ERROR",
+                   kStartupFailureBox);
+    return TurnResult::StartupFailed;
+  }
+  viewer.pixelFormat =
+      ChoosePixelFormatEntry(viewer.pixelFormats, settings.factor_aa, viewer.pixelFormat);
+
+  const std::wstring title = WidenShiftJis("Nimbet ニンベ");
+  viewer.mainWindow = CreateWindowExW(WS_EX_LAYERED, kWindowClassName, title.c_str(),
+                                      WS_POPUP | WS_VISIBLE, settings.winx, settings.winy,
+                                      windowSize.width, windowSize.height, nullptr, nullptr,
+                                      viewer.instance, &viewer);
+  if (!viewer.mainWindow) return TurnResult::StartupFailed;
+  ShowWindow(viewer.mainWindow, SW_HIDE);
+
+  RegisterMenuCommands(viewer);
+  SetCheckMarksFromSettings(viewer);
+  SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE);
+
+  ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
+  // A layered window whose image was set before it was shown never shows that image, and this
+  // one has none yet: the first frame must be presented whatever changed.
+  viewer.input.forceUpdate = true;
+  RunMessageLoop(viewer);
+
+  ShowWindow(viewer.mainWindow, SW_HIDE);
+  TeardownWindow(viewer);
+  return TurnResult::Ended;
+}
+
+void RegisterWindowClass(HINSTANCE instance) {
+  WNDCLASSW windowClass{};
+  windowClass.style = CS_OWNDC | CS_DBLCLKS;
+  windowClass.lpfnWndProc = ViewerWindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.lpszClassName = kWindowClassName;
+  RegisterClassW(&windowClass);
+}
+
+}  // namespace
+
+// [SECTION] Start-up
+
+int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
+  viewer.sceneFilePath = sceneFilePath;
+  viewer.screen.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  viewer.screen.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  viewer.render.options.syncSound = true;
+  RegisterWindowClass(viewer.instance);
+
+  CurrentUserRegistry registry;
+  LoadSettings(registry, viewer.settings);
+
+  const bool sceneRead = LoadScene(viewer.sceneFilePath);
+  viewer.loading = false;
+  if (!sceneRead) {
+    ShowMessageBox(nullptr, "ファイル読み込み時にエラー発生", "ERROR", kStartupFailureBox);
+    return -1;
+  }
+
+  // The scene's base size holds for the whole run; each window scales it.
+  const PixelSize baseSize{viewer.screen.windowWidth, viewer.screen.windowHeight};
+  while (viewer.runState != Quit) {
+    if (RunWindowTurn(viewer, baseSize) == TurnResult::StartupFailed) return -1;
+  }
+  return 0;
+}
+
+// [SECTION] Creation
+
+void OnCreate(NimbetViewer& viewer, HWND window) {
+  RenderSurface& surface = viewer.surface;
+  if (!CreateContext(surface, viewer.screen.windowWidth, viewer.screen.windowHeight,
+                     viewer.pixelFormat, window)) {
+    ShowMessageBox(window, "レンダリングコンテキスト作成失敗", "", MB_OK);
+  }
+  BuildFontLists(surface);
+  viewer.trayMenu.Load(viewer.instance);
+
+  const ScreenPoint position = ClampWindowPosition(
+      {viewer.settings.winx, viewer.settings.winy},
+      {viewer.screen.windowWidth, viewer.screen.windowHeight},
+      {viewer.screen.screenWidth, viewer.screen.screenHeight});
+  viewer.settings.winx = position.x;
+  viewer.settings.winy = position.y;
+  SetWindowPos(window, HWND_TOP, position.x, position.y, 0, 0, SWP_NOSIZE);
+}
+
+void TeardownWindow(NimbetViewer& viewer) {
+  viewer.trayMenu.Unload();
+  ReleaseContext(viewer.surface);
+  DestroyWindow(viewer.mainWindow);
+  viewer.mainWindow = nullptr;
+}
