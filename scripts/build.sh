@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the project: `build.sh windows-x86_64` (the program the other scripts run),
+# `build.sh windows-i686`, `build.sh native`, `build.sh native-sanitize`, or several at once.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+configure_args() {
+  case "$1" in
+    native) echo "-DCMAKE_BUILD_TYPE=Debug" ;;
+    native-sanitize) echo "-DCMAKE_BUILD_TYPE=Debug -DNIMBET_SANITIZE=ON" ;;
+    windows-x86_64) echo "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchain-x86_64-w64-mingw32.cmake" ;;
+    windows-i686) echo "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchain-i686-w64-mingw32.cmake" ;;
+    *) echo "build.sh: unknown build '$1'" >&2; exit 2 ;;
+  esac
+}
+
+for build in "${@:-windows-x86_64}"; do
+  args=$(configure_args "$build")
+  dir="$root/build/$build"
+  # shellcheck disable=SC2086
+  [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja $args >/dev/null
+  cmake --build "$dir"
+done

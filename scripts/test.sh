@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the native unit tests (plain and under AddressSanitizer
+# with UndefinedBehaviorSanitizer), the 32-bit Windows build (compiled and linked only: these
+# machines cannot run 32-bit code), and the end-to-end tests of the 64-bit program under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+step() { printf '\n== %s\n' "$*"; }
+
+step setup
+bash scripts/setup.sh
+
+step "build: native, native-sanitize, windows-x86_64, windows-i686"
+bash scripts/build.sh native native-sanitize windows-x86_64 windows-i686 | grep -v '^\[' || true
+
+step "unit tests"
+ctest --test-dir build/native --output-on-failure -j "$(nproc)" | grep -v "^ *[0-9]*/[0-9]* Test"
+
+step "unit tests under sanitizers"
+ctest --test-dir build/native-sanitize --output-on-failure -j "$(nproc)" | grep -v "^ *[0-9]*/[0-9]* Test"
+
+step "end-to-end tests under Wine"
+/usr/bin/python3 -m pytest tests/e2e -q -p no:cacheprovider
