@@ -15,10 +15,10 @@ step "build: native, native-sanitize, windows-x86_64, windows-i686"
 bash scripts/build.sh native native-sanitize windows-x86_64 windows-i686 | grep -v '^\[' || true
 
 step "unit tests"
-ctest --test-dir build/native --output-on-failure -j "$(nproc)" | grep -v "^ *[0-9]*/[0-9]* Test"
+ctest --test-dir build/native --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
 
 step "unit tests under sanitizers"
-ctest --test-dir build/native-sanitize --output-on-failure -j "$(nproc)" | grep -v "^ *[0-9]*/[0-9]* Test"
+ctest --test-dir build/native-sanitize --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
 
 step "end-to-end tests under Wine"
 /usr/bin/python3 -m pytest tests/e2e -q -p no:cacheprovider
