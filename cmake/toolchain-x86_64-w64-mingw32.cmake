@@ -1,19 +1,3 @@
-# Cross-compiles for x86_64 Windows with Debian's MinGW-w64. The posix thread model gives std::thread
-# and std::mutex; winpthreads is linked statically with the rest of the runtime.
-set(CMAKE_SYSTEM_NAME Windows)
+# Windows x86_64: the 64-bit program, run and tested under Wine.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(triplet x86_64-w64-mingw32)
-
-set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
-set(CMAKE_RC_COMPILER ${triplet}-windres)
-
-set(NIMBET_DEPS "$ENV{NIMBET_DEPS}")
-if(NOT NIMBET_DEPS)
-  set(NIMBET_DEPS /opt/nimbet-deps)
-endif()
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${NIMBET_DEPS}/${triplet})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake)

@@ -1,0 +1,20 @@
+# Cross-compiling for Windows with Debian's MinGW-w64, shared by the per-target toolchain files,
+# which set CMAKE_SYSTEM_PROCESSOR first. The posix thread model gives std::thread and std::mutex;
+# winpthreads is linked statically with the rest of the runtime.
+set(CMAKE_SYSTEM_NAME Windows)
+set(triplet ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32)
+
+set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
+set(CMAKE_RC_COMPILER ${triplet}-windres)
+
+# Dependencies cross-built by scripts/setup.sh live outside the repo.
+set(NIMBET_DEPS "$ENV{NIMBET_DEPS}")
+if(NOT NIMBET_DEPS)
+  set(NIMBET_DEPS /opt/nimbet-deps)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/${triplet} ${NIMBET_DEPS}/${triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
