@@ -81,6 +81,7 @@ class NimbetViewer final : public NimbetViewerIF {
   RenderState render;
   RenderSurface surface;
   std::string feedUrl;
+  std::vector<std::string> soundList;  // sound file i of the scene plays from sound slot i
   int pixelFormat = 0;
 };
 

@@ -110,6 +110,19 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   return TurnResult::Ended;
 }
 
+bool ReadSceneFile(NimbetViewer& viewer) {
+  RenderState& render = viewer.render;
+  SceneTarget target{render.model, render.actions, render.behaviour, render.options,
+                     viewer.screen, viewer.settings, render.viewTranslation, viewer.feedUrl,
+                     viewer.pendingMessage, viewer.pendingMessageSeconds, viewer.soundList,
+                     [&viewer](std::int32_t percent) { viewer.loadProgress = percent; },
+                     [&viewer](bool loading) { viewer.loading = loading; },
+                     [](const std::string& text) {
+                       ShowMessageBox(nullptr, text, "MessageFile", MB_OK | MB_ICONERROR);
+                     }};
+  return LoadScene(viewer.sceneFilePath, target);
+}
+
 void RegisterWindowClass(HINSTANCE instance) {
   WNDCLASSW windowClass{};
   windowClass.style = CS_OWNDC | CS_DBLCLKS;
@@ -135,12 +148,11 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
   CurrentUserRegistry registry;
   LoadSettings(registry, viewer.settings);
 
-  const bool sceneRead = LoadScene(viewer.sceneFilePath);
-  viewer.loading = false;
-  if (!sceneRead) {
+  if (!ReadSceneFile(viewer)) {
     ShowMessageBox(nullptr, "ファイル読み込み時にエラー発生", "ERROR", kStartupFailureBox);
     return -1;
   }
+  viewer.render.model.ApplyEquipment();
 
   // The scene's base size holds for the whole run; each window scales it.
   const PixelSize baseSize{viewer.screen.windowWidth, viewer.screen.windowHeight};

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds the project: `build.sh windows-x86_64` (the program the other scripts run),
-# `build.sh windows-i686`, `build.sh native`, `build.sh native-sanitize`, or several at once.
+# Builds the project: `build.sh windows-x86_64` (the program the other scripts run), `build.sh fuzz`,
+# `build.sh windows-i686`, `build.sh native`, `build.sh native-sanitize`, `build.sh native-release`
+# (for benchmarks), or several at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 configure_args() {
   case "$1" in
     native) echo "-DCMAKE_BUILD_TYPE=Debug" ;;
+    native-release) echo "-DCMAKE_BUILD_TYPE=Release" ;;
     native-sanitize) echo "-DCMAKE_BUILD_TYPE=Debug -DNIMBET_SANITIZE=ON" ;;
+    fuzz) echo "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBET_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang" ;;
     windows-x86_64) echo "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchain-x86_64-w64-mingw32.cmake" ;;
     windows-i686) echo "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchain-i686-w64-mingw32.cmake" ;;
     *) echo "build.sh: unknown build '$1'" >&2; exit 2 ;;

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/setup.sh
-bash scripts/build.sh windows-x86_64 | grep -v '^\[' || true
+bash scripts/build.sh windows-x86_64 | { grep -v '^\[' || true; }
 
 character="$root/build/windows-x86_64/character"
 mkdir -p "$character"

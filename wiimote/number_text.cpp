@@ -16,7 +16,7 @@ std::string NumberToText(float value) {
   text += integerDigits;
 
   if (fraction >= 0.000001f) {
-    char fractionDigits[8];
+    char fractionDigits[16];
     std::snprintf(fractionDigits, sizeof fractionDigits, "%06d",
                   static_cast<int>(fraction * 1000000.0f));
     std::string_view digits(fractionDigits, 6);
