@@ -1,0 +1,80 @@
+// Writing a character back into a scene file: the model's records, and the settings, actions and
+// sound list that a scene file holds besides them, as text the scene reader reads back to an
+// equal model. The writer only reads its inputs, borrows nothing beyond the call, and refuses,
+// with a message naming the record, whatever the format cannot hold. Like the rest of the
+// program it takes the model's record lists to hold no null pointers.
+//
+// The reader rebuilds some fields itself, so the writer leaves them out and ignores them in the
+// model: VERTEX::current (read as the rest value) and the w of every point (read as 1), the
+// influences of normals (copied from the positions at each face corner), the (0, 0) texture
+// coordinates of a mesh without any, the render buffers, textureIndex and the model's
+// textureNames (numbered from the "texture" lines), every baked table, JOINT::currentRotation,
+// the bounding box, centre, currentCamera and readingBoundingBox, and the parent pointers and
+// menu ids of the equipment tree. Messages come from the message files, not the scene. The camera
+// the reader adds to a file without a "persp" camera is recognised and left out, so that the
+// reader adds it again and sets the centre with it.
+//
+// Two conversions of the reader decide what can be stored. It moves each mesh's positions by the
+// mesh's translation at frame 1, so the writer writes the value that reads back as the rest
+// position. It reads angles in radians and converts them to degrees in single precision, which
+// reaches only some doubles: RadiansToDegrees(DegreesToRadians(d)) is a storable angle near d.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scene/action_table.h"
+
+class CharacterModel;
+
+// The setting lines of a scene file besides "time:". An empty optional writes no line, so the
+// reader leaves what it had (the registry's top-most flag, for instance).
+struct WindowSize {
+  std::int32_t width = 240;  // 1 to 16384; the reader ignores any other size
+  std::int32_t height = 320;
+};
+struct StartupMode {
+  bool playing = true;
+  bool topMost = false;
+};
+struct RandomActionSetting {
+  std::int32_t count = 0;  // random actions among ids 1..count
+  std::int32_t interval = 10;
+  std::int32_t jitter = 5;
+};
+struct RandomMessageSetting {
+  std::int32_t low = 60;
+  std::int32_t high = 20;
+};
+
+struct SceneDescription {
+  std::int32_t firstFrame = 0;  // the "time:" range, written first: material curves are
+  std::int32_t lastFrame = 0;   // baked over it as they are read
+  std::optional<WindowSize> windowSize;
+  std::optional<StartupMode> startupMode;
+  std::optional<RandomActionSetting> randomAction;
+  std::optional<RandomMessageSetting> randomMessage;
+  std::string feedUrl;  // "rss:"; empty writes no line
+  std::optional<bool> fullscreen;
+
+  // The sound list as the reader leaves it: slot i plays soundList[i]. Action lines and
+  // "playsound:" lines both append to it in file order, so each slot that an action's soundIndex
+  // claims is written as that action's line and every other slot as a "playsound:" line. Actions
+  // whose soundIndex is -1 take the slots after the list, in id order.
+  std::vector<std::string> soundList;
+  const ActionTable* actions = nullptr;  // every entry whose id is not -1; null for none
+};
+
+enum class SceneStorage { Plain, Scrambled };  // scrambled for paths the reader unscrambles
+
+struct SceneWriteResult {
+  std::string text;   // the whole file; empty when refused
+  std::string error;  // the first refusal: the record, then the problem; empty on success
+
+  bool ok() const { return error.empty(); }
+};
+
+SceneWriteResult WriteScene(const CharacterModel& model, const SceneDescription& scene,
+                            SceneStorage storage);
