@@ -22,13 +22,16 @@ namespace {
 // a segment whose tangents lie within ±90°: the time coordinate then never advances more than
 // 0.075 frames from one sample to the next.
 constexpr std::int64_t kSamplesPerFrame = 20;
-constexpr double kNearFrame = static_cast<double>(0.1f);  // the files' tools compared with a float
+// The float 0.1, a little above 0.1: a sample exactly a tenth from a frame still counts.
+constexpr double kNearFrame = static_cast<double>(0.1f);
 
 // Keys come from files anyone can write, and key times far apart ask for billions of samples.
-// Ordinary curves need at most 20 × (last + 1) plus a few per key, and the caller keeps last at
-// or below 100,000 frames; this budget of one bake is ten times that. Past it the remaining
-// segments write nothing, which only a curve made to stall the program notices.
-constexpr std::int64_t kSampleBudget = kSamplesPerFrame * 1'000'000;
+// A curve whose keys ascend within the table takes at most 21 samples per table frame; one bake
+// may take eight times twenty. Past that the remaining segments write nothing, which only a curve
+// made to stall the program notices. Tied to the table's size rather than fixed, the budget keeps
+// the sampling work of a whole scene proportional to the table memory it asks for, which the
+// caller bounds anyway.
+constexpr std::int64_t kSampleBudgetPerTableFrame = 8 * kSamplesPerFrame;
 
 // Key times may be NaN, infinite or beyond the int range, where a cast is undefined behaviour.
 // Out-of-range times saturate, so a key a billion years away still lies after every frame; NaN
@@ -86,8 +89,8 @@ struct BezierSegment {
   }
 
   // Time control points in order make the time coordinate rise monotonically with u. That holds
-  // for every tangent strictly within ±90°; ±90° itself is out, since the float π puts the
-  // converted angle just past the right angle and its cosine just below 0.
+  // for tangents within ±90°, short of the right angle itself: converted with the float π, an
+  // angle within a hair of ±90° lands just past it, with a cosine just below 0.
   bool TimeRisesMonotonically() const {
     return p0.time <= p1.time && p1.time <= p2.time && p2.time <= p3.time;
   }
@@ -129,7 +132,7 @@ void BakeSegment(const ANIM& curve, std::size_t key, std::vector<double>& table,
     WriteFrame(table, endFrame, endValue);
     return;
   }
-  if (endFrame <= startFrame) return;
+  if (endFrame <= startFrame) return;  // no forward step in whole frames, nothing to sample
 
   const double startAngle = DegreesToRadians(OutAngle(curve, key));
   const double endAngle = DegreesToRadians(OutAngle(curve, key + 1));
@@ -184,11 +187,11 @@ double EvaluateCurve(const ANIM& curve, int frame) {
   const double timeBefore = curve.keyTimes[before];
   const double valueBefore = curve.keyValues[before];
   const double span = curve.keyTimes[after] - timeBefore;
-  // Two keys at the same time (a step) would divide 0 by 0, and an infinite key time gives
-  // infinity over infinity; the later key holds, as in a baked table, instead of a NaN.
+  // Two keys at one time (a step) would divide 0 by 0, and an infinite key time infinity by
+  // infinity. Instead of a NaN the key before holds: for a step that is the later key, as in a
+  // baked table.
   if (span == 0.0 || !std::isfinite(span)) return valueBefore;
-  return valueBefore +
-         (curve.keyValues[after] - valueBefore) * (frame - timeBefore) / span;
+  return valueBefore + (curve.keyValues[after] - valueBefore) * (frame - timeBefore) / span;
 }
 
 void BakeCurve(ANIM& curve, int firstFrame, int lastFrame) {
@@ -205,7 +208,7 @@ void BakeCurve(ANIM& curve, int firstFrame, int lastFrame) {
     return;
   }
 
-  std::int64_t samplesLeft = kSampleBudget;
+  std::int64_t samplesLeft = kSampleBudgetPerTableFrame * static_cast<std::int64_t>(table.size());
   for (std::size_t key = 0; key + 1 < keyCount; ++key) {
     BakeSegment(curve, key, table, samplesLeft);
   }

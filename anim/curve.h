@@ -6,7 +6,7 @@
 
 struct ANIM {
   ANIM() = default;
-  explicit ANIM(int keyCount);  // keyCount zeros in each of the four key arrays
+  explicit ANIM(int keyCount);  // keyCount zeros in each of the four key arrays, none if ≤ 0
 
   std::vector<double> keyTimes;   // frames, expected ascending
   std::vector<double> keyValues;
@@ -18,8 +18,11 @@ struct ANIM {
 };
 
 // The baked value where the table covers the frame, otherwise linear between the keys around it.
+// Two keys at one time, which would divide 0 by 0, give the later key's value.
 double EvaluateCurve(const ANIM& curve, int frame);
 
 // Samples each key segment as a cubic Bézier into `baked`, sized lastFrame + 1, and fills before
-// the first key and after the last one up to lastFrame.
+// the first key and after the last one up to lastFrame. A negative lastFrame empties `baked`.
+// The table's size is the caller's to bound; the keys may hold anything (NaN, infinities, times
+// billions of frames apart) and the sampling stays bounded.
 void BakeCurve(ANIM& curve, int firstFrame, int lastFrame);

@@ -8,6 +8,13 @@ set(CMAKE_C_COMPILER ${triplet}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${triplet}-g++-posix)
 set(CMAKE_RC_COMPILER ${triplet}-windres)
 
+# The 32-bit compiler would use the x87 unit, whose wider intermediates can change the last bit
+# of the single-precision angle and curve arithmetic; SSE2 computes exactly as the tests check.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+  set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+endif()
+
 # Dependencies cross-built by scripts/setup.sh live outside the repo.
 set(NIMBET_DEPS "$ENV{NIMBET_DEPS}")
 if(NOT NIMBET_DEPS)
