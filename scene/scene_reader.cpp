@@ -29,10 +29,7 @@ int SceneReader::FirstFrame() const { return target.options.firstFrame; }
 int SceneReader::LastFrame() const { return target.options.lastFrame; }
 
 void SceneReader::Bake(ANIM& curve) {
-  const std::int64_t entries = std::int64_t{LastFrame()} + 1;
-  if (entries > bakeBudget) return;
-  bakeBudget -= std::max<std::int64_t>(entries, 0);
-  BakeCurve(curve, FirstFrame(), LastFrame());
+  if (bakeBudget.Take(LastFrame())) BakeCurve(curve, FirstFrame(), LastFrame());
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/bake_budget.h"
 #include "scene/equipment_section.h"
 #include "scene/scene_reader.h"
 #include "scene/scene_records.h"
@@ -49,10 +50,7 @@ struct SceneReader {
   std::vector<std::int32_t> jointMap;
   std::int32_t skinTarget = 0;
 
-  // Baked tables take memory per frame of the scene's range and per curve; a file may ask for
-  // any number of both, so past this many entries in all, curves stay unbaked and are evaluated
-  // from their keys.
-  std::int64_t bakeBudget = std::int64_t{1} << 24;
+  BakeBudget bakeBudget;
 
   int FirstFrame() const;
   int LastFrame() const;

@@ -169,7 +169,7 @@ void WriteMaterial(SceneText& out, const MESH& mesh) {
   }
   if (mesh.texFilter != kFresh.texFilter) out.Emit(Line(" tex-filter").Integer(mesh.texFilter));
 
-  // The order of these is the order the reader bakes them in, which BakeBudget counts on.
+  // The order of these is the order the reader bakes them in, which the plan's bake budget counts on.
   WriteCurve(out, "alphaGain:", mesh.opacity.get(), CurveUnit::AsWritten);
   WriteCurve(out, "alphaOffset:", mesh.alphaOffset.get(), CurveUnit::AsWritten);
   WriteCurve(out, "colorR:", mesh.colorR.get(), CurveUnit::AsWritten);

@@ -6,6 +6,7 @@
 
 #include "anim/angles.h"
 #include "anim/curve.h"
+#include "scene/bake_budget.h"
 #include "scene/character_model.h"
 #include "scene/scene_records.h"
 #include "scene/scene_writer.h"
@@ -14,21 +15,16 @@
 namespace scene_writer {
 namespace {
 
-// The reader's budget of baked-table entries (SceneReader::bakeBudget): material curves take
-// their share as they are read, then the meshes' translate curves theirs. Past it a curve stays
-// unbaked and is evaluated from its keys, which can give another value at frame 1.
-class BakeBudget {
+// A mesh's translation at frame 1 as the reader will work it out: material curves take their
+// share of the bake budget as they are read, then the meshes' translate curves theirs, and a
+// curve past the budget is evaluated from its keys, which can give another value.
+class FrameOneEvaluator {
  public:
-  BakeBudget(std::int32_t firstFrame, std::int32_t lastFrame)
+  FrameOneEvaluator(std::int32_t firstFrame, std::int32_t lastFrame)
       : firstFrame_(firstFrame), lastFrame_(lastFrame) {}
 
   // Whether the reader bakes the next curve; takes its share when it does.
-  bool Take() {
-    const std::int64_t entries = std::int64_t{lastFrame_} + 1;
-    if (entries > left_) return false;
-    left_ -= std::max<std::int64_t>(entries, 0);
-    return true;
-  }
+  bool Take() { return budget_.Take(lastFrame_); }
 
   double ValueAtFrameOne(const ANIM& curve) {
     ANIM copy = curve;
@@ -38,7 +34,7 @@ class BakeBudget {
   }
 
  private:
-  std::int64_t left_ = std::int64_t{1} << 24;
+  BakeBudget budget_;
   std::int32_t firstFrame_;
   std::int32_t lastFrame_;
 };
@@ -86,10 +82,10 @@ bool IsReaderDefaultCamera(const CAMERA& camera, const std::array<float, 3>& low
 
 Plan MakePlan(const CharacterModel& model, const SceneDescription& scene) {
   Plan plan;
-  BakeBudget budget(scene.firstFrame, scene.lastFrame);
+  FrameOneEvaluator frameOne(scene.firstFrame, scene.lastFrame);
   for (const auto& mesh : model.meshes) {
     for (const ANIM* curve : MaterialCurves(*mesh)) {
-      if (curve != nullptr) budget.Take();
+      if (curve != nullptr) frameOne.Take();
     }
   }
   // Bounding-box meshes grow the box with the values as written, before the offset comes off.
@@ -100,7 +96,7 @@ Plan MakePlan(const CharacterModel& model, const SceneDescription& scene) {
                                    mesh->translateZ.get()};
     for (std::size_t axis = 0; axis < 3; ++axis) {
       if (translations[axis] && CurveIsWhole(*translations[axis])) {
-        offset[axis] = budget.ValueAtFrameOne(*translations[axis]);
+        offset[axis] = frameOne.ValueAtFrameOne(*translations[axis]);
       }
     }
     if (mesh->name != "BBX") continue;
