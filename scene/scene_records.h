@@ -21,6 +21,14 @@ struct MAYANODE {
   std::unique_ptr<ANIM> rotateX, rotateY, rotateZ;
   std::unique_ptr<ANIM> scaleX, scaleY, scaleZ;
   std::int32_t parent = -1;  // index in the model's list of the same kind; -1 for none
+
+  // Pose state, rewritten every frame by the pose code (anim/joint_pose.h); only joints use the
+  // matrices. worldMatrix: node to world at the current frame. inverseBindMatrix: world to node
+  // in the bind pose, at the scene's first frame. skinMatrix: worldMatrix · inverseBindMatrix.
+  Matrix4 worldMatrix;
+  Matrix4 skinMatrix;
+  Matrix4 inverseBindMatrix;
+  Vector4 frameTranslation;  // the translate curves at the last frame NodeTranslation was asked
 };
 
 struct Influence {
