@@ -6,7 +6,7 @@ struct RenderState;
 struct RenderSurface;
 struct ViewerSettings;
 
-// Clears the image to full transparency and presents it; the character's meshes are drawn
-// here once the scene's geometry is read.
+// Clears the image to full transparency and presents it; the posed, lit meshes are drawn
+// here as the frame drawing grows.
 void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
                const ViewerSettings& settings);
