@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""What the mascot costs under Wine, measured beside a floor program on one private desktop.
+
+The floor (nimbet-floor.exe) is a bare layered OpenGL window of the mascot's size and frame rate
+that draws one triangle, reads it back and updates the layered window every frame, through the
+mascot's own context and present code. Run with Debian's Python from the repository root, after
+`bash scripts/build.sh windows-x86_64 native-release` (scripts/bench.sh does both):
+
+    /usr/bin/python3 bench/wine_cost.py [--seconds 20] [--starts 5]
+
+It reports, for the mascot with the default character and for the floor:
+  start-up   seconds from launch to the first frame on the screen (median of several starts);
+  CPU        CPU seconds per wall-clock second of the program's process, both running side by
+             side, and for the mascot once more while paused (the scene's start-up mode set to
+             "not playing", nothing else changing);
+  memory     resident memory (VmRSS) and its anonymous part (RssAnon: heap and stacks, without
+             the mapped program and driver files) of each process.
+"""
+
+from __future__ import annotations
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO_ROOT = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
+
+from PIL import Image, ImageChops, ImageGrab  # noqa: E402
+
+from harness import ROOT_COLOUR, Desktop, Program, build_dir, wait_until  # noqa: E402
+
+MASCOT_SIZE = (240, 320)       # the default character's window size
+FRAME_PERIOD_MS = 16           # the mascot's default frame period
+FLOOR_POSITION = (400, 0)      # the mascot opens at (0, 0) with no settings stored
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+# [SECTION] The program's Linux process
+
+def linux_pid(exe_name: str) -> int:
+    """The Linux process Wine runs the Windows program in: its argv[0] is the program's path."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            argv0 = (entry / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
+        except OSError:
+            continue
+        if argv0.replace("\\", "/").rsplit("/", 1)[-1].lower() == exe_name.lower():
+            found.append(int(entry.name))
+    if len(found) != 1:
+        raise RuntimeError(f"expected one process of {exe_name}, found {found}")
+    return found[0]
+
+
+def cpu_seconds(pid: int) -> float:
+    """User and system time of the process so far."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def memory_mb(pid: int) -> dict[str, float]:
+    status = {}
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        name, _, value = line.partition(":")
+        if name in ("VmRSS", "RssAnon", "VmHWM"):
+            status[name] = int(value.split()[0]) / 1024
+    return status
+
+
+# [SECTION] Measurements
+
+def shows_more_than_the_root(display: str, area: tuple[int, int, int, int]) -> bool:
+    """True when some pixel of the screen area (left, top, right, bottom) is not the root's."""
+    shown = ImageGrab.grab(xdisplay=display).convert("RGB").crop(area)
+    root = Image.new("RGB", shown.size, ROOT_COLOUR)
+    return ImageChops.difference(shown, root).getbbox() is not None
+
+
+def seconds_to_first_frame(desktop: Desktop, start, area: tuple[int, int, int, int]) -> float:
+    """Starts a program with start() and times it until its first pixels show in its area."""
+    wait_until(lambda: not shows_more_than_the_root(desktop.display, area), 20,
+               "an empty screen before the start")
+    started = time.monotonic()
+    program: Program = start()
+    wait_until(lambda: shows_more_than_the_root(desktop.display, area), 30,
+               f"the first frame of {program.name}")
+    elapsed = time.monotonic() - started
+    program.kill()
+    return elapsed
+
+
+def cpu_per_second(pids: dict[str, int], seconds: float) -> dict[str, float]:
+    """CPU seconds per wall-clock second of each process over the same interval."""
+    before = {name: cpu_seconds(pid) for name, pid in pids.items()}
+    started = time.monotonic()
+    time.sleep(seconds)
+    wall = time.monotonic() - started
+    return {name: (cpu_seconds(pid) - before[name]) / wall for name, pid in pids.items()}
+
+
+# [SECTION] The programs
+
+def paused_copy(character: Path, scene_tool: Path, into: Path) -> Path:
+    """A copy of the character folder whose scene starts paused."""
+    shutil.copytree(character, into)
+    plain = into / "data.txt"
+    subprocess.run([scene_tool, "unpack", into / "data.glj", plain], check=True)
+    lines = plain.read_bytes().split(b"\n")
+    lines = [line for line in lines if not line.startswith(b"startupmode:")]
+    lines.insert(0, b"startupmode: 0 0")
+    plain.write_bytes(b"\n".join(lines))
+    subprocess.run([scene_tool, "pack", plain, into / "data.glj"], check=True)
+    plain.unlink()
+    return into
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--seconds", type=float, default=20, help="length of each CPU sample")
+    parser.add_argument("--starts", type=int, default=5, help="starts timed per program")
+    options = parser.parse_args()
+
+    build = build_dir()
+    character = build / "character"
+    floor_exe = build / "nimbet-floor.exe"
+    scene_tool = REPO_ROOT / "build" / "native-release" / "nimbet-scene"
+    for needed in (build / "Nimbet.exe", floor_exe, character / "data.glj", scene_tool):
+        if not needed.exists():
+            sys.exit(f"wine_cost: {needed} is missing; run scripts/bench.sh")
+    floor_command = "%d %d %d %d %d" % (*MASCOT_SIZE, FRAME_PERIOD_MS, *FLOOR_POSITION)
+
+    desktop = Desktop(build=build)
+    scratch = Path(tempfile.mkdtemp(prefix="nimbet-bench-"))
+    try:
+        desktop.start()
+        desktop.begin_test(scratch)
+        paused = paused_copy(character, scene_tool, scratch / "paused")
+
+        def start_mascot(folder: Path = character) -> Program:
+            return desktop.start_nimbet(cwd=folder)
+
+        def start_floor() -> Program:
+            return desktop.start_program(floor_exe, floor_command, cwd=scratch)
+
+        width, height = MASCOT_SIZE
+        areas = {"mascot": (0, 0, width, height),
+                 "floor": (FLOOR_POSITION[0], FLOOR_POSITION[1],
+                           FLOOR_POSITION[0] + width, FLOOR_POSITION[1] + height)}
+        starts = {"mascot": start_mascot, "floor": start_floor}
+        startup = {name: statistics.median(seconds_to_first_frame(desktop, starts[name],
+                                                                  areas[name])
+                                           for _ in range(options.starts))
+                   for name in starts}
+
+        start_floor()
+        start_mascot()
+        time.sleep(3)  # past start-up and the first greeting
+        pids = {"mascot": linux_pid("Nimbet.exe"), "floor": linux_pid(floor_exe.name)}
+        running = cpu_per_second(pids, options.seconds)
+        memory = {name: memory_mb(pid) for name, pid in pids.items()}
+        desktop.end_test()
+
+        desktop.begin_test(scratch)
+        start_mascot(paused)
+        time.sleep(3)
+        paused_cpu = cpu_per_second({"mascot": linux_pid("Nimbet.exe")}, options.seconds)
+    finally:
+        desktop.stop()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    print(f"Under Wine, {MASCOT_SIZE[0]}x{MASCOT_SIZE[1]}, frame period {FRAME_PERIOD_MS} ms:")
+    print(f"  start-up to first frame  mascot {startup['mascot']:.2f} s   "
+          f"floor {startup['floor']:.2f} s   ratio {startup['mascot'] / startup['floor']:.2f}")
+    print(f"  CPU, animating           mascot {running['mascot']:.3f} s/s   "
+          f"floor {running['floor']:.3f} s/s   ratio {running['mascot'] / running['floor']:.2f}")
+    print(f"  CPU, paused              mascot {paused_cpu['mascot']:.3f} s/s")
+    for name in ("mascot", "floor"):
+        figures = memory[name]
+        print(f"  memory, {name:6}          VmRSS {figures['VmRSS']:.1f} MB   "
+              f"RssAnon {figures['RssAnon']:.1f} MB   peak {figures['VmHWM']:.1f} MB")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
