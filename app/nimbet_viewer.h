@@ -12,6 +12,7 @@
 #include "app/frame_pacing.h"
 #include "app/input_event.h"
 #include "app/menu_commands_win32.h"
+#include "app/viewer_frame_peers.h"
 #include "app/viewer_interface.h"
 #include "render/gl_context_win32.h"
 #include "render/render_state.h"
@@ -80,6 +81,7 @@ class NimbetViewer final : public NimbetViewerIF {
   std::atomic<std::int32_t> loadProgress{0};
   RenderState render;
   RenderSurface surface;
+  ViewerFramePeers framePeers;
   std::string feedUrl;
   std::vector<std::string> soundList;  // sound file i of the scene plays from sound slot i
   int pixelFormat = 0;

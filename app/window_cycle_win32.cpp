@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "anim/action_loop.h"
 #include "app/commands_win32.h"
 #include "app/nimbet_viewer.h"
 #include "app/registry_win32.h"
@@ -17,6 +18,7 @@
 #include "app/wall_clock_win32.h"
 #include "app/window_geometry.h"
 #include "render/frame_draw_win32.h"
+#include "render/texture_upload_win32.h"
 #include "scene/scene_reader.h"
 
 namespace {
@@ -27,8 +29,18 @@ enum class TurnResult { Ended, StartupFailed };
 
 // [SECTION] Main loop
 
+// The running action has played its last frame: the sequencer chooses the next one here once it
+// exists; until then the running range plays again.
+void ActionEnded(NimbetViewer& viewer) {
+  RenderState& render = viewer.render;
+  render.actionSound.pending = true;
+  ReplayRunningAction(render.clock, render.actions, WallClockMs());
+}
+
 void DrawViewerFrame(NimbetViewer& viewer) {
-  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings);
+  const AnimationClock& clock = viewer.render.clock;
+  if (FrameOf(clock.frameTime) >= clock.endFrame) ActionEnded(viewer);
+  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
 }
 
 // Never waits for a message: it polls and sleeps, so frames keep coming at the chosen rate
@@ -98,6 +110,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   SetCheckMarksFromSettings(viewer);
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
+  StartFirstAction(viewer.render.clock, viewer.render.actions, WallClockMs());
 
   ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
   // A layered window whose image was set before it was shown never shows that image, and this
@@ -152,7 +165,13 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
     ShowMessageBox(nullptr, "ファイル読み込み時にエラー発生", "ERROR", kStartupFailureBox);
     return -1;
   }
-  viewer.render.model.ApplyEquipment();
+  RenderState& render = viewer.render;
+  render.model.ApplyEquipment();
+  BuildAllMeshGeometry(render.model.meshes, render.meshGeometry);
+  // The scene's "time:" range runs first, from frame 1.
+  render.clock.startFrame = render.behaviour.rangeFirst;
+  render.clock.endFrame = render.behaviour.rangeLast;
+  render.clock.frameTime = render.behaviour.frameTime;
 
   // The scene's base size holds for the whole run; each window scales it.
   const PixelSize baseSize{viewer.screen.windowWidth, viewer.screen.windowHeight};
@@ -171,6 +190,7 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
     ShowMessageBox(window, "レンダリングコンテキスト作成失敗", "", MB_OK);
   }
   BuildFontLists(surface);
+  if (surface.renderingContext) UploadTextures(surface, viewer.render.model);
   viewer.trayMenu.Load(viewer.instance);
 
   const ScreenPoint position = ClampWindowPosition(

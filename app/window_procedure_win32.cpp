@@ -31,7 +31,7 @@ bool HandleMessage(NimbetViewer& viewer, HWND window, UINT message, WPARAM wPara
                                static_cast<short>(HIWORD(lParam))};
       break;
     case WM_PAINT:
-      DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings);
+      DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
       break;
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE) viewer.runState = Quit;

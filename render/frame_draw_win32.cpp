@@ -2,18 +2,115 @@
 
 #include <windows.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include <cstdlib>
+
+#include "anim/animation_clock.h"
 #include "app/input_event.h"
 #include "app/viewer_settings.h"
+#include "app/wall_clock_win32.h"
+#include "render/frame_draw_peers.h"
+#include "render/frame_signature.h"
+#include "render/frame_view.h"
 #include "render/gl_context_win32.h"
+#include "render/gl_matrix_win32.h"
+#include "render/overlays_win32.h"
 #include "render/render_state.h"
+#include "render/scene_draw_win32.h"
 
-void DrawFrame(RenderSurface& surface, RenderState&, InputEvent& input,
-               const ViewerSettings& settings) {
-  if (!surface.renderingContext) return;
+namespace {
+
+constexpr std::int32_t kSoundSlots = 100;
+
+void StartPendingActionSound(RenderState& render, const ViewerSettings& settings,
+                             FrameDrawPeers& peers) {
+  ActionSound& sound = render.actionSound;
+  const SceneOptions& options = render.options;
+  if (!options.syncSound || !sound.pending || !options.playing) return;
+  if (sound.index >= 0 && sound.index < kSoundSlots) {
+    peers.RestartActionSound(sound.index, !settings.nosound);
+  }
+  sound.pending = false;
+}
+
+void FollowMouseOnScreen(RenderState& render, HWND window) {
+  RECT rectangle{};
+  POINT cursor{};
+  if (!window || !GetWindowRect(window, &rectangle) || !GetCursorPos(&cursor)) return;
+  FollowMouse(render.mouseFollowing,
+              RectangleCentre(rectangle.left, rectangle.top, rectangle.right, rectangle.bottom),
+              {cursor.x, cursor.y}, render.objectPitch, render.objectYaw, &std::rand);
+}
+
+CAMERA* CurrentCamera(const CharacterModel& model) {
+  const std::int32_t index = model.currentCamera;
+  if (index < 0 || static_cast<std::size_t>(index) >= model.cameras.size()) return nullptr;
+  return model.cameras[static_cast<std::size_t>(index)].get();
+}
+
+void PrepareContext(const RenderSurface& surface) {
   wglMakeCurrent(surface.deviceContext, surface.renderingContext);
+  glEnable(GL_MULTISAMPLE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// The pick image is drawn, read and cleared again before the frame itself: it never reaches the
+// screen.
+void DrawCharacter(RenderSurface& surface, RenderState& render, const Matrix4& view,
+                   const InputEvent& input, FrameDrawPeers& peers) {
+  SceneOptions& options = render.options;
+  if (options.pickRequest < 1) {
+    DrawScene(render, surface, view, false, true, input, peers);
+    return;
+  }
+  const std::int32_t hit = DrawScene(render, surface, view, true, true, input, peers);
+  peers.ApplyPick(hit, options.pickRequest);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScene(render, surface, view, false, false, input, peers);
+  options.pickRequest = 0;
+}
+
+}  // namespace
+
+void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
+               const ViewerSettings& settings, FrameDrawPeers& peers) {
+  SceneOptions& options = render.options;
+  if (options.playing) AdvanceClock(render.clock, WallClockMs());
+  const HeadTracking tracking =
+      settings.track_head_by_wiimote ? peers.PollHeadTracking() : HeadTracking{};
+  StartPendingActionSound(render, settings, peers);
+  if (settings.mouse_trace) FollowMouseOnScreen(render, surface.window);
+  if (!surface.renderingContext) return;
+
+  TakeFrameSignature(render, settings.alpha, tracking.connected, surface.frameSignature);
+  const bool changed = !ShowsTheSame(surface.frameSignature, surface.shownSignature);
+  if (!changed && !input.forceUpdate && options.pickRequest < 1) return;
+
+  PrepareContext(surface);
+  ViewInputs inputs;
+  inputs.head = tracking.connected ? &tracking.head : nullptr;
+  inputs.camera = CurrentCamera(render.model);
+  inputs.viewTranslation = render.viewTranslation;
+  inputs.aspect = surface.aspect;
+  inputs.width = surface.width;
+  inputs.height = surface.height;
+  inputs.frame = FrameOf(render.clock.frameTime);
+  const FrameView view = ViewForFrame(inputs);
+  glMatrixMode(GL_PROJECTION);
+  LoadGlMatrix(view.projection);
+  glMatrixMode(GL_MODELVIEW);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  DrawCharacter(surface, render, view.view, input, peers);
+  if (options.dragMarker > 0) DrawDragMarker(surface.width, surface.height);
+  if (settings.track_head_by_wiimote) DrawInfraredView(surface.width, surface.height, tracking.dots);
+
   glFinish();
+  surface.sceneChanged = changed;
   PresentFrame(surface, input, settings.alpha);
+  if (changed) surface.shownSignature = surface.frameSignature;
 }

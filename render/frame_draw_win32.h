@@ -1,12 +1,16 @@
-// Drawing one frame of the character window and handing it to the layered window.
+// Drawing one frame of the character window and handing it to the layered window: the clock,
+// the action sound, the view, the posed and lit character (or the pick pass and then the
+// character), the overlays, and the readback.
 #pragma once
 
+class FrameDrawPeers;
 struct InputEvent;
 struct RenderState;
 struct RenderSurface;
 struct ViewerSettings;
 
-// Clears the image to full transparency and presents it; the posed, lit meshes are drawn
-// here as the frame drawing grows.
+// Advances the clock while playing and starts a pending action sound; then, when the picture
+// would differ from the one shown, an update is forced or a pick is asked for, draws it and
+// presents it. Called by the main loop and at once after input that must show.
 void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
-               const ViewerSettings& settings);
+               const ViewerSettings& settings, FrameDrawPeers& peers);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "render/frame_signature.h"
 #include "render/pixel_format_choice.h"
 
 struct InputEvent;
@@ -21,8 +22,10 @@ struct RenderSurface {
   HGLRC renderingContext = nullptr;
   HBITMAP readbackBitmap = nullptr;  // 32-bit bottom-up DIB section, width × height
   void* readbackBits = nullptr;      // its pixels, written by the readback
-  std::vector<unsigned> textureNames;
-  bool sceneChanged = false;
+  std::vector<unsigned> textureNames;  // one per model texture name; kMissingTexture marks none
+  bool sceneChanged = false;           // the frame just drawn differs from the one shown
+  FrameSignature frameSignature;       // of the frame being drawn, filled in place
+  FrameSignature shownSignature;       // of the image the window shows
 };
 
 // Fills `entries` with one format per sample count the driver offers, the plain format always

@@ -4,14 +4,20 @@ and a time limit on every test. See README.md beside this file."""
 from __future__ import annotations
 
 import os
+import re
+import shutil
 import signal
+from pathlib import Path
 
 import pytest
 
-from harness import Desktop
+from harness import REPO_ROOT, Desktop
 
 # Seconds a test body may run unless it is marked @pytest.mark.time_limit(seconds).
 DEFAULT_TIME_LIMIT = float(os.environ.get("NIMBET_E2E_TIME_LIMIT", "120"))
+
+# Where tests leave what a person may want to look at afterwards (screenshots).
+ARTIFACTS_DIR = Path(os.environ.get("NIMBET_E2E_ARTIFACTS", REPO_ROOT / "build" / "e2e-artifacts"))
 
 _started_desktops: list[Desktop] = []
 
@@ -58,6 +64,16 @@ def composited_desktop(composited_wine_desktop, tmp_path):
     composited_wine_desktop.begin_test(tmp_path)
     yield composited_wine_desktop
     composited_wine_desktop.end_test()
+
+
+@pytest.fixture
+def artifacts(request) -> Path:
+    """An empty folder for this test's artifacts, kept after the run:
+    build/e2e-artifacts/<test name>/ ($NIMBET_E2E_ARTIFACTS instead of build/e2e-artifacts)."""
+    folder = ARTIFACTS_DIR / re.sub(r"[^\w.-]+", "_", request.node.name)
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    return folder
 
 
 class TimeLimitExceeded(Exception):

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/unit/case_name.h"
 
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
+namespace {
 
 enum class Step { Pause, Resume, Restart };
 

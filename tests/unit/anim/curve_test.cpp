@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/unit/case_name.h"
 
-// Names each instance of a table's test after its case.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
+namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();

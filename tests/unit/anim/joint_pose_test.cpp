@@ -11,13 +11,9 @@
 #include "anim/matrix.h"
 #include "scene/scene_records.h"
 #include "tests/unit/anim/pose_fixtures.h"
+#include "tests/unit/case_name.h"
 
 namespace {
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
 
 // Rotations go through single-precision angles: cos 90° comes out near −4.4e-8.
 constexpr double kTolerance = 1e-6;

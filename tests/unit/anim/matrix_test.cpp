@@ -5,13 +5,9 @@
 #include <array>
 #include <string>
 
-namespace {
+#include "tests/unit/case_name.h"
 
-// Names each instance of a table's test after its case.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
+namespace {
 
 // Written as the matrix reads, row by row, which is also the storage order.
 using Rows = std::array<double, 16>;

@@ -10,13 +10,9 @@
 #include "anim/joint_pose.h"
 #include "scene/scene_records.h"
 #include "tests/unit/anim/pose_fixtures.h"
+#include "tests/unit/case_name.h"
 
 namespace {
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
 
 constexpr double kTolerance = 1e-6;  // single-precision angles: cos 90° is about −4.4e-8
 

@@ -6,13 +6,9 @@
 #include <string>
 
 #include "scene/scene_records.h"
+#include "tests/unit/case_name.h"
 
 namespace {
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
 
 struct DragCase {
   std::string name;

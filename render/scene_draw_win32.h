@@ -1,0 +1,21 @@
+// Drawing the character's scene into the current GL context: the lights, the posed meshes with
+// their outlines, materials and textures, or the pick pass that paints each hidden mesh in its
+// pick colour. Everything it decides comes from the portable render code; this file only makes
+// the GL calls.
+#pragma once
+
+#include <cstdint>
+
+#include "anim/matrix.h"
+
+class FrameDrawPeers;
+struct InputEvent;
+struct RenderState;
+struct RenderSurface;
+
+// One pass over the scene. `view` is the model view the pass starts from (ignored when not
+// evaluate, which starts from identity). evaluate poses the joints and deforms the meshes first;
+// a pass without it draws the meshes as the last pose left them. Returns the picked mesh when
+// pick and the input holds a mouse message, otherwise −1.
+std::int32_t DrawScene(RenderState& render, const RenderSurface& surface, const Matrix4& view,
+                       bool pick, bool evaluate, const InputEvent& input, FrameDrawPeers& peers);

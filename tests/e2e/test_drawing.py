@@ -1,0 +1,123 @@
+"""The character on the desktop: drawn inside its window with exact per-pixel transparency,
+animated, translucent with the "alpha" setting, and drawn at every anti-aliasing level the driver
+offers. The screenshots are kept as artifacts."""
+
+from __future__ import annotations
+
+import time
+
+import pytest
+
+from characters import CHARACTER
+from harness import COMPOSITOR_ROOT_COLOUR, ROOT_COLOUR, WM_CLOSE, Rect, wait_until
+
+KEY = "Software\\Nimbet"
+WINDOW_CLASS = "vurozirire"
+TRANSLUCENT_ALPHA = 160
+MARGIN = 40  # pixels around the window checked for an untouched background
+
+
+def drawn_pixels(image, rect: Rect, background) -> set[tuple[int, int]]:
+    """Window-relative points of the screen image inside rect that are not the background."""
+    return {(x - rect.left, y - rect.top)
+            for y in range(rect.top, rect.bottom) for x in range(rect.left, rect.right)
+            if image.getpixel((x, y)) != background}
+
+
+def start_character(desktop, background=ROOT_COLOUR, character=CHARACTER):
+    """Starts the program on the character and waits until its first frame shows."""
+    character.install(desktop.workdir)
+    program = desktop.start_nimbet(character.command_line)
+    window = desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20)
+    wait_until(lambda: drawn_pixels(desktop.screenshot(), window.rect, background), 20,
+               "the character's first frame")
+    return program, window
+
+
+def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desktop, artifacts):
+    desktop.registry.write_dword(KEY, "winx", 150)
+    desktop.registry.write_dword(KEY, "winy", 100)
+    desktop.registry.write_dword(KEY, "factor_size", 15)
+    _, window = start_character(desktop)
+    width, height = (size * 3 // 2 for size in CHARACTER.base_size)
+    rect = window.rect
+    assert (rect.left, rect.top, rect.width, rect.height) == (150, 100, width, height)
+
+    screen = desktop.screenshot(artifacts / "desktop.png")
+    around = [(x, y) for y in range(rect.top - MARGIN, rect.bottom + MARGIN)
+              for x in range(rect.left - MARGIN, rect.right + MARGIN)
+              if not (rect.left <= x < rect.right and rect.top <= y < rect.bottom)]
+    assert [p for p in around if screen.getpixel(p) != ROOT_COLOUR] == []
+
+    drawn = drawn_pixels(screen, rect, ROOT_COLOUR)
+    assert len(drawn) > rect.width * rect.height // 10
+    scale = 1.5
+    def at(point):
+        return (rect.left + int(point[0] * scale), rect.top + int(point[1] * scale))
+    assert [p for p in CHARACTER.solid_points if screen.getpixel(at(p)) == ROOT_COLOUR] == []
+    # Fully transparent pixels leave the desktop exactly as it was, not darkened or tinted.
+    assert [p for p in CHARACTER.clear_points if screen.getpixel(at(p)) != ROOT_COLOUR] == []
+
+
+def test_the_character_is_animated(desktop, artifacts):
+    _, window = start_character(desktop)
+    rect = window.rect
+    first = desktop.screenshot(artifacts / "first.png")
+    time.sleep(0.5)
+    second = desktop.screenshot(artifacts / "second.png")
+    changed = [(x, y) for y in range(rect.top - MARGIN, rect.bottom + MARGIN)
+               for x in range(rect.left - MARGIN, rect.right + MARGIN)
+               if first.getpixel((x, y)) != second.getpixel((x, y))]
+    assert len(changed) > 100
+    assert [p for p in changed
+            if not (rect.left <= p[0] < rect.right and rect.top <= p[1] < rect.bottom)] == []
+
+
+def steady_screen(desktop, rect: Rect, path):
+    """The screen, and the window's pixels that stay the same over a moment (the parts of the
+    character the animation does not move, and the background)."""
+    first = desktop.screenshot(path)
+    time.sleep(0.4)
+    second = desktop.screenshot()
+    steady = {(x, y) for y in range(rect.top, rect.bottom) for x in range(rect.left, rect.right)
+              if first.getpixel((x, y)) == second.getpixel((x, y))}
+    return first, steady
+
+
+@pytest.mark.time_limit(180)
+def test_the_alpha_setting_shows_the_character_at_160_of_255(composited_desktop, artifacts):
+    shots = {}
+    for alpha in (0, 1):
+        composited_desktop.registry.write_dword(KEY, "alpha", alpha)
+        program, window = start_character(composited_desktop, COMPOSITOR_ROOT_COLOUR)
+        shots[alpha] = steady_screen(composited_desktop, window.rect,
+                                     artifacts / f"alpha-{alpha}.png")
+        composited_desktop.post_message(WM_CLOSE, class_name=WINDOW_CLASS)
+        assert program.wait(timeout=15) == 0
+        composited_desktop.wait_for_window_gone(WINDOW_CLASS)
+
+    (opaque, opaque_steady), (translucent, translucent_steady) = shots[0], shots[1]
+    character = {p for p in opaque_steady & translucent_steady
+                 if opaque.getpixel(p) != COMPOSITOR_ROOT_COLOUR}
+    assert len(character) > 1000
+
+    # The compositor shows the character over the grey desktop at constant alpha 160/255.
+    k = TRANSLUCENT_ALPHA / 255
+    def blended(colour):
+        return tuple(round(c * k + g * (1 - k)) for c, g in zip(colour, COMPOSITOR_ROOT_COLOUR))
+    wrong = [p for p in character
+             if any(abs(a - e) > 2 for a, e in zip(translucent.getpixel(p),
+                                                     blended(opaque.getpixel(p))))]
+    assert len(wrong) <= len(character) // 50
+
+
+@pytest.mark.parametrize("samples", [1, 2, 4])
+def test_each_antialiasing_level_mesa_offers_draws_the_character(desktop, samples):
+    # Mesa offers formats for 1 to 4 samples; each must give a window with a rendering context
+    # (no context-failure box) that shows the character.
+    desktop.registry.write_dword(KEY, "factor_aa", samples)
+    program, window = start_character(desktop)
+    assert window.layered
+    assert not desktop.find_windows(class_name="#32770")
+    desktop.post_message(WM_CLOSE, class_name=WINDOW_CLASS)
+    assert program.wait(timeout=15) == 0

@@ -1,0 +1,78 @@
+#include "render/frame_signature.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "render/render_state.h"
+
+#include "tests/unit/case_name.h"
+
+namespace {
+
+struct Scene {
+  RenderState render;
+
+  Scene() {
+    render.model.AddMesh(std::make_unique<MESH>());
+    render.model.AddMesh(std::make_unique<MESH>());
+    render.clock.frameTime = 10.2;
+  }
+
+  FrameSignature Signature(bool translucent = false, bool headTracked = false) const {
+    FrameSignature signature;
+    TakeFrameSignature(render, translucent, headTracked, signature);
+    return signature;
+  }
+};
+
+TEST(FrameSignature, FramesThatDrawTheSameCurveFrameShowTheSame) {
+  Scene scene;
+  const FrameSignature before = scene.Signature();
+  scene.render.clock.frameTime = 9.6;  // still frame 10
+  EXPECT_TRUE(ShowsTheSame(scene.Signature(), before));
+}
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(RenderState&)> change;
+};
+
+class ChangesThatShow : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangesThatShow, MakeTheFrameDiffer) {
+  Scene scene;
+  const FrameSignature before = scene.Signature();
+  GetParam().change(scene.render);
+  EXPECT_FALSE(ShowsTheSame(scene.Signature(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangesThatShow,
+    testing::Values(
+        ChangeCase{"NextFrame", [](RenderState& r) { r.clock.frameTime = 10.6; }},
+        ChangeCase{"Paused", [](RenderState& r) { r.options.playing = false; }},
+        ChangeCase{"Pitch", [](RenderState& r) { r.objectPitch = 1.0f; }},
+        ChangeCase{"Yaw", [](RenderState& r) { r.objectYaw = -0.5f; }},
+        ChangeCase{"ViewTranslation", [](RenderState& r) { r.viewTranslation[1] = 3.0f; }},
+        ChangeCase{"Camera", [](RenderState& r) { r.model.currentCamera = 0; }},
+        ChangeCase{"DragMarker", [](RenderState& r) { r.options.dragMarker = 1; }},
+        ChangeCase{"Wireframe", [](RenderState& r) { r.options.drawWireframe = true; }},
+        ChangeCase{"Joints", [](RenderState& r) { r.options.drawJoints = true; }},
+        ChangeCase{"NoMeshes", [](RenderState& r) { r.options.drawMeshes = false; }},
+        ChangeCase{"NoTextures", [](RenderState& r) { r.options.useTextures = false; }},
+        ChangeCase{"EquipmentTakenOff", [](RenderState& r) { r.model.meshes[1]->visible = false; }}),
+    CaseName<ChangeCase>);
+
+TEST(FrameSignature, TheTranslucentSettingShows) {
+  Scene scene;
+  EXPECT_FALSE(ShowsTheSame(scene.Signature(true), scene.Signature(false)));
+}
+
+TEST(FrameSignature, HeadTrackedFramesNeverShowTheSame) {
+  Scene scene;
+  const FrameSignature tracked = scene.Signature(false, true);
+  EXPECT_FALSE(ShowsTheSame(tracked, tracked));
+}
+
+}  // namespace
