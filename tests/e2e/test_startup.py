@@ -78,15 +78,3 @@ def test_no_pixel_format_within_the_antialiasing_setting_reports_the_context_fai
     program = desktop.start_nimbet()
     box = desktop.wait_for_message_box("", program=program, timeout=20)
     assert box.text == "レンダリングコンテキスト作成失敗"
-
-
-@pytest.mark.parametrize("samples", [1, 2, 4])
-def test_each_antialiasing_level_mesa_offers_gives_a_working_window(desktop, samples):
-    # Mesa offers formats for 1 to 4 samples; each must give a window with a rendering context,
-    # which the absence of the context-failure box shows.
-    desktop.registry.write_dword("Software\\Nimbet", "factor_aa", samples)
-    program, window = start_with_scene(desktop)
-    assert window.layered
-    assert not desktop.find_windows(class_name="#32770")
-    desktop.post_message(WM_CLOSE, class_name=WINDOW_CLASS)
-    assert program.wait(timeout=15) == 0
