@@ -59,18 +59,35 @@ def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desk
     assert [p for p in CHARACTER.clear_points if screen.getpixel(at(p)) != ROOT_COLOUR] == []
 
 
-def test_the_character_is_animated(desktop, artifacts):
+def changed_points(first, second, rect: Rect) -> list[tuple[int, int]]:
+    """Screen points around and inside rect whose colour differs between two screenshots."""
+    return [(x, y) for y in range(rect.top - MARGIN, rect.bottom + MARGIN)
+            for x in range(rect.left - MARGIN, rect.right + MARGIN)
+            if first.getpixel((x, y)) != second.getpixel((x, y))]
+
+
+# Seconds from the first screenshot of a round. Any motion that repeats looks the same at some
+# pair of moments, so a round takes three shots and needs one pair to differ; the second round
+# comes after the fixture's 60 frames have ended, which they must not do for good.
+ROUND_MOMENTS = [0.0, 0.3, 0.7]
+SECOND_ROUND_AFTER = 2.5
+
+
+@pytest.mark.parametrize("round_start", [0.0, SECOND_ROUND_AFTER])
+def test_the_character_is_animated_and_keeps_moving(desktop, artifacts, round_start):
     _, window = start_character(desktop)
     rect = window.rect
-    first = desktop.screenshot(artifacts / "first.png")
-    time.sleep(0.5)
-    second = desktop.screenshot(artifacts / "second.png")
-    changed = [(x, y) for y in range(rect.top - MARGIN, rect.bottom + MARGIN)
-               for x in range(rect.left - MARGIN, rect.right + MARGIN)
-               if first.getpixel((x, y)) != second.getpixel((x, y))]
-    assert len(changed) > 100
-    assert [p for p in changed
-            if not (rect.left <= p[0] < rect.right and rect.top <= p[1] < rect.bottom)] == []
+    time.sleep(round_start)
+    started = time.monotonic()
+    shots = []
+    for index, moment in enumerate(ROUND_MOMENTS):
+        time.sleep(max(0.0, started + moment - time.monotonic()))
+        shots.append(desktop.screenshot(artifacts / f"moment-{index}.png"))
+    changes = [changed_points(a, b, rect) for a, b in zip(shots, shots[1:])]
+    assert max(len(points) for points in changes) > 100
+    outside = [p for points in changes for p in points
+               if not (rect.left <= p[0] < rect.right and rect.top <= p[1] < rect.bottom)]
+    assert outside == []
 
 
 def steady_screen(desktop, rect: Rect, path):

@@ -34,15 +34,20 @@ struct StartCase {
   std::int32_t first, last;
 };
 
+// The clock runs the case's range from its first frame, started at kNow.
+void ExpectRangeStartedNow(AnimationClock clock, const StartCase& expected) {
+  EXPECT_EQ(clock.startFrame, expected.first);
+  EXPECT_EQ(clock.endFrame, expected.last);
+  AdvanceClock(clock, kTenFramesLater);
+  EXPECT_EQ(FrameOf(clock.frameTime), expected.first + 10);
+}
+
 class FirstAction : public testing::TestWithParam<StartCase> {};
 
 TEST_P(FirstAction, PlaysFromItsStartNow) {
   AnimationClock clock = SceneRange();
   StartFirstAction(clock, GetParam().actions, kNow);
-  EXPECT_EQ(clock.startFrame, GetParam().first);
-  EXPECT_EQ(clock.endFrame, GetParam().last);
-  AdvanceClock(clock, kTenFramesLater);
-  EXPECT_EQ(FrameOf(clock.frameTime), GetParam().first + 10);
+  ExpectRangeStartedNow(clock, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,11 +68,8 @@ TEST_P(Replay, StartsTheRangeAgainWhenItHasEnded) {
   AdvanceClock(clock, kNow);
   ASSERT_EQ(FrameOf(clock.frameTime), 60);  // held at the end
   ReplayRunningAction(clock, GetParam().actions, kNow);
-  EXPECT_EQ(clock.startFrame, GetParam().first);
-  EXPECT_EQ(clock.endFrame, GetParam().last);
   EXPECT_EQ(clock.frameTime, GetParam().first);
-  AdvanceClock(clock, kTenFramesLater);
-  EXPECT_EQ(FrameOf(clock.frameTime), GetParam().first + 10);
+  ExpectRangeStartedNow(clock, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
