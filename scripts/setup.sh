@@ -11,6 +11,8 @@ expat_version="2.5.0"
 packages=(
   # native build, unit tests, sanitizers, fuzzing, benchmarks
   g++ cmake ninja-build clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+  # expat for the native builds (the Windows builds get theirs cross-built, below)
+  libexpat1-dev
   # the Windows builds
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   # running and driving the Windows program
