@@ -27,14 +27,13 @@ std::string FoldedName(const char* name) {
 }
 
 // Texts write a line break as backslash and n; it becomes a space and a line feed, the same
-// length. The second byte of a double-byte character is never taken for a backslash.
+// length. The second half of a double-byte character is never taken for a backslash.
 void ReplaceEscapedLineBreaks(std::string& text) {
-  for (std::size_t index = 0; index + 1 < text.size(); ++index) {
-    if (IsShiftJisLeadByte(text[index])) {
-      ++index;
-    } else if (text[index] == '\\' && text[index + 1] == 'n') {
+  for (std::size_t index = 0; index + 1 < text.size();
+       index += ShiftJisCharacterLength(text, index)) {
+    if (text[index] == '\\' && text[index + 1] == 'n') {
       text[index] = ' ';
-      text[++index] = '\n';
+      text[index + 1] = '\n';
     }
   }
 }
@@ -43,11 +42,11 @@ void ReplaceEscapedLineBreaks(std::string& text) {
 std::size_t WholeCharacters(std::string_view text, std::size_t limit) {
   std::size_t length = 0;
   while (length < text.size()) {
-    const std::size_t next = length + (IsShiftJisLeadByte(text[length]) ? 2 : 1);
+    const std::size_t next = length + ShiftJisCharacterLength(text, length);
     if (next > limit) break;
     length = next;
   }
-  return std::min(length, text.size());
+  return length;
 }
 
 // Whether the bytes are well-formed UTF-8: shortest forms only, no surrogates, nothing past
