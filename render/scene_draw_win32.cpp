@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "anim/animation_clock.h"
 #include "anim/joint_pose.h"
@@ -20,6 +21,7 @@
 #include "render/mesh_material.h"
 #include "render/mesh_passes.h"
 #include "render/overlays_win32.h"
+#include "render/pick_colour.h"
 #include "render/render_state.h"
 #include "render/texture_upload_win32.h"
 
@@ -120,6 +122,9 @@ void DrawMesh(RenderState& render, const RenderSurface& surface, std::size_t ind
 
   if (options.drawWireframe) DrawWireframe(geometry);
   if (!DrawnInPass(mesh, pick, frame) || !options.drawMeshes) return;
+  // A mesh beyond what the pick colours can name cannot be hit, so the pick pass leaves it out.
+  const std::optional<PickColour> colour = PickColourOf(static_cast<std::int32_t>(index));
+  if (pick && !colour) return;
   if (mesh.doubleSided != 0) {
     glDisable(GL_CULL_FACE);
   } else {
@@ -133,8 +138,7 @@ void DrawMesh(RenderState& render, const RenderSurface& surface, std::size_t ind
   if (!pick && options.useTextures) BindTexture(mesh, surface.textureNames);
   if (pick) {
     // Vertex colours stay out of the pick pass: they would change the colour that names the mesh.
-    const auto colour = PickColour(static_cast<std::int32_t>(index));
-    glColor4ub(colour[0], colour[1], colour[2], 255);
+    glColor4ub(colour->red, colour->green, colour->blue, 255);
   } else {
     SetMaterial(mesh, geometry, lit, frame);
   }

@@ -6,6 +6,7 @@
 
 #include "scene/action_table.h"
 #include "tests/unit/anim/scripted_random.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ struct ExpandCase {
   int minute;
   std::string expanded;
 };
-
-std::string CaseName(const testing::TestParamInfo<ExpandCase>& test) { return test.param.name; }
 
 class TimeExpansion : public testing::TestWithParam<ExpandCase> {};
 
@@ -38,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpandCase{"Japanese", "今はHH時MM分です", 8, 45, "今は08時45分です"},
                     ExpandCase{"FullWidthUntouched", "ＨＨ", 8, 45, "ＨＨ"},
                     ExpandCase{"Empty", "", 8, 45, ""}),
-    CaseName);
+    CaseName<ExpandCase>);
 
 TEST(TimeExpansion, SecondHalfOfACharacterIsNoLetter) {
   // 0x83 0x48 is one character; the H after it starts no pair with its second half.

@@ -10,6 +10,7 @@
 
 #include "tests/unit/anim/scripted_random.h"
 #include "tests/unit/xml/xml_outline.h"
+#include "tests/unit/case_name.h"
 
 void PrintTo(const SequencerDecision& decision, std::ostream* out) {
   *out << "{pendingMessageDeadline " << decision.pendingMessageDeadline.value_or(-1) << ", camera "
@@ -97,7 +98,6 @@ struct DecisionCase {
   std::string pickName{};
 };
 
-std::string CaseName(const testing::TestParamInfo<DecisionCase>& test) { return test.param.name; }
 void PrintTo(const DecisionCase& test, std::ostream* out) { *out << test.name; }
 
 void Define(ActionSequencer& sequencer, std::int32_t id, const char* name, std::int32_t first,
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {.startFrame = 1, .endFrame = 30, .clockRestarted = true,
                       .decision = {.camera = "cam0", .stopSound = 0},
                       .repeatCount = 1, .soundPending = true}}),
-    CaseName);
+    CaseName<DecisionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     ActionEnd, SequencerDecisions,
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {.startFrame = 1, .endFrame = 30, .clockRestarted = true,
                       .decision = {.camera = "cam0", .stopSound = 0},
                       .repeatCount = 1, .soundPending = true}}),
-    CaseName);
+    CaseName<DecisionCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     PickAndMail, SequencerDecisions,
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .decision = {.camera = "cam98", .stopSound = 0},
                       .soundIndex = 8, .soundPending = true}},
         DecisionCase{"MailWithoutAction98ChangesNothing", {}, Call::Mail, {}, {}}),
-    CaseName);
+    CaseName<DecisionCase>);
 
 // Idle talk after an action end with random actions off (action 0, whose messages are for 8
 // o'clock, any hour, and 8 o'clock; it is 15:30).
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {.startFrame = 1, .endFrame = 30, .clockRestarted = true,
                       .decision = {.camera = "cam0", .stopSound = 0},
                       .repeatCount = 1, .soundPending = true, .nextTalkTime = 0}}),
-    CaseName);
+    CaseName<DecisionCase>);
 
 class SequencerRuns : public testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -12,8 +13,6 @@ struct PlacementCase {
   PixelSize balloon;
   BalloonPlacement expected;
 };
-
-std::string CaseName(const testing::TestParamInfo<PlacementCase>& test) { return test.param.name; }
 
 class Placement : public testing::TestWithParam<PlacementCase> {};
 
@@ -41,6 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {true, {-35, 240}, {433, 339}}},
         PlacementCase{"CharacterPartlyOffTheScreen", {-100, 500}, {80, 40},
                       {false, {67, 500}, {67, 539}}}),
-    CaseName);
+    CaseName<PlacementCase>);
 
 }  // namespace

@@ -4,17 +4,13 @@
 
 #include <string>
 #include <vector>
+#include "tests/unit/case_name.h"
 
 namespace {
 
 // Plain literals are Shift-JIS here. "ソ" is 0x83 0x5C (its second half looks like a
 // backslash); "ン" is 0x83 0x93 (its second half looks like a lead byte).
 const std::string x127(127, 'x');
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
 
 struct BodyCase {
   std::string name;

@@ -12,25 +12,6 @@
 
 namespace {
 
-struct PickColourCase {
-  std::int32_t mesh;
-  std::array<std::uint8_t, 3> colour;
-};
-
-class PickColours : public testing::TestWithParam<PickColourCase> {};
-
-TEST_P(PickColours, CountInBase64DigitsFromOne) {
-  EXPECT_EQ(PickColour(GetParam().mesh), GetParam().colour);
-}
-
-INSTANTIATE_TEST_SUITE_P(Meshes, PickColours,
-                         testing::Values(PickColourCase{0, {4, 0, 0}},
-                                         PickColourCase{62, {252, 0, 0}},
-                                         PickColourCase{63, {0, 4, 0}},
-                                         PickColourCase{4094, {252, 252, 0}},
-                                         PickColourCase{4095, {0, 0, 4}},
-                                         PickColourCase{262143, {0, 0, 0}}));  // 64³ wraps round
-
 struct PassCase {
   const char* name;
   bool visible;

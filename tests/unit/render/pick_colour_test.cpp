@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scene/character_model.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ struct ColourCase {
   PickColour colour;
 };
 
-std::string CaseName(const testing::TestParamInfo<ColourCase>& test) { return test.param.name; }
-
 class PickColourTable : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(PickColourTable, EncodesTheDigits) {
@@ -46,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{"Mesh4095", 4095, {0, 0, 4}},
                     ColourCase{"Mixed", 64 * 64 * 2 + 64 * 3 + 4, {20, 12, 8}},
                     ColourCase{"LastOfTheScheme", kMaxPickMeshIndex, {252, 252, 252}}),
-    CaseName);
+    CaseName<ColourCase>);
 
 TEST(PickColour, BeyondTheSchemeHasNoColour) {
   EXPECT_FALSE(PickColourOf(kMaxPickMeshIndex + 1));

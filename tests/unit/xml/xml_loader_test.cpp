@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/unit/xml/xml_outline.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ struct DocumentCase {
   std::string outline;  // of the tree built
   std::string errors;   // written on standard error
 };
-
-std::string CaseName(const testing::TestParamInfo<DocumentCase>& test) { return test.param.name; }
 
 class DocumentTree : public testing::TestWithParam<DocumentCase> {};
 
@@ -59,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"UndeclaredShiftJisReadInTheSystemCodePage",
                      "<a><b>x</b><msg>ソ</msg></a>", "root tag(a(b\"x\" msg\"ソ\"))",
                      "  *** Parse error at line 1:\n   (4)not well-formed (invalid token)\n"}),
-    CaseName);
+    CaseName<DocumentCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, DocumentTree,
@@ -75,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "  *** Parse error at line 1:\n   (9)junk after document element\n"},
         DocumentCase{"UndefinedEntity", "<a>&nothing;</a>", "root tag(a)",
                      "  *** Parse error at line 1:\n   (11)undefined entity\n"}),
-    CaseName);
+    CaseName<DocumentCase>);
 
 INSTANTIATE_TEST_SUITE_P(
     Content, DocumentTree,
@@ -96,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"CharacterReferences", "<a>&lt;&#x30BD;&gt;</a>", "root tag(a\"<ソ>\")", ""},
         DocumentCase{"CharacterShiftJisLacksReplaced", Utf8(u8"<a>x\U0001F600y</a>"),
                      "root tag(a\"x?y\")", ""}),
-    CaseName);
+    CaseName<DocumentCase>);
 
 TEST(DocumentTree, EmptyDocumentLeavesTheRootUntouched) {
   IconvCodePages converter;
