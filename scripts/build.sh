@@ -17,10 +17,19 @@ configure_args() {
   esac
 }
 
+# The release tree exists for the benchmarks: its tests are built and run in the other trees (and
+# GCC 12 at -O3 raises false alarms on some of GoogleTest's string handling).
+build_targets() {
+  case "$1" in
+    native-release) echo "--target scene_load_bench curve_bench skinning_bench nimbet-scene" ;;
+  esac
+}
+
 for build in "${@:-windows-x86_64}"; do
   args=$(configure_args "$build")
   dir="$root/build/$build"
   # shellcheck disable=SC2086
   [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja $args >/dev/null
-  cmake --build "$dir"
+  # shellcheck disable=SC2046
+  cmake --build "$dir" $(build_targets "$build")
 done

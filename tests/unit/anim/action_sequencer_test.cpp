@@ -64,7 +64,7 @@ struct Scenario {
   std::int32_t talkIntervalHigh = 20;
   std::int32_t soundIndex = 0;  // the sound of the action that ran before
   // The world's state.
-  std::string pendingMessage{};
+  const char* pendingMessage = "";
   std::int32_t pendingMessageSeconds = 0;
   std::int32_t pendingMessageDeadline = 0;
   bool balloonHasSequence = false;
