@@ -1,0 +1,55 @@
+#include "tools/make_character/character_folder.h"
+
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "tools/make_character/default_character.h"
+#include "tools/make_character/message_file.h"
+
+namespace {
+
+bool WriteBytes(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) error = path.string() + ": cannot be written";
+  return error.empty();
+}
+
+template <typename Bytes>
+std::string_view View(const Bytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+std::string WriteCharacterFolder(const DefaultCharacter& character,
+                                 const std::filesystem::path& folder) {
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  if (failure) return folder.string() + ": " + failure.message();
+
+  const SceneWriteResult scene =
+      WriteScene(character.model, character.scene, SceneStorage::Scrambled);
+  if (!scene.ok()) return std::string(kSceneFileName) + ": " + scene.error;
+  const MessageFileText messages = WriteMessageFile(
+      character.actions, character.startupMessage, character.startupMessageSeconds);
+  if (!messages.error.empty()) return std::string(kMessageFileName) + ": " + messages.error;
+
+  std::string error;
+  if (!WriteBytes(folder / kSceneFileName, scene.text, error) ||
+      !WriteBytes(folder / kMessageFileName, messages.text, error) ||
+      !WriteBytes(folder / kScriptFileName, WriteMessageScript(character.script), error)) {
+    return error;
+  }
+  for (const TextureFile& texture : character.textures) {
+    const TgaEncoding encoding = EncodeTga(texture.image, texture.layout);
+    if (!encoding.error.empty()) return texture.fileName + ": " + encoding.error;
+    if (!WriteBytes(folder / texture.fileName, View(encoding.bytes), error)) return error;
+  }
+  for (const SoundFile& sound : character.sounds) {
+    if (!WriteBytes(folder / sound.fileName, View(EncodeWav(sound.clip)), error)) return error;
+  }
+  return {};
+}
