@@ -66,13 +66,12 @@ void PaintEye(Image& image, double left) {
              kLash.WithAlpha(0.6));
 }
 
-// Skin over the whole cell, fading out at its edges, with the curve of a shut eye.
+// Opaque skin over the whole cell, the face's own colour, with the curve of a shut eye. A
+// see-through edge would let the desktop show through the face: the program blends the
+// window's alpha too.
 void PaintClosedLid(Image& image, double left) {
   for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const double edge = std::min(std::min(x + 0.5, 63.5 - x), std::min(y + 0.5, 63.5 - y));
-      image.At(static_cast<int>(left) + x, y) = ToPixel(kSkin.WithAlpha(std::min(1.0, edge / 4)));
-    }
+    for (int x = 0; x < 64; ++x) image.At(static_cast<int>(left) + x, y) = ToPixel(kSkin);
   }
   const double cx = left + 32;
   PaintShape(image, StrokeShape(Arc(cx, 30, 22, 12, kPi * 0.12, kPi * 0.88), 2.6), kLash);

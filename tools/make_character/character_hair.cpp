@@ -38,6 +38,29 @@ void AddBob(CharacterModel& model) {
   ApplyLook(hair, HairLook());
 }
 
+// Locks of the bangs over the forehead, pointed at their tips, for a fringe that reads as hair.
+void AddFringe(CharacterModel& model) {
+  MESH& fringe = NewMesh(model, "fringe");
+  for (const double azimuth : {-0.55, -0.18, 0.2, 0.52}) {
+    const Vec3 root = kHeadCentre + EllipsoidPoint(kHairRadii, azimuth * 0.6, 0.55);
+    const Vec3 middle = kHeadCentre + EllipsoidPoint(kHairRadii + Vec3{0.5, 0.5, 0.5}, azimuth, 1.05);
+    const Vec3 tip = kHeadCentre + EllipsoidPoint(kHeadRadii + Vec3{0.9, 0.9, 0.9},
+                                                  azimuth * 1.08, 1.47);
+    const VertexRange range = AddSurface(
+        fringe, 10, 12,
+        Sweep([=](double t) {
+                const double s = 1 - t;
+                return root * (s * s) + middle * (2 * s * t) + tip * (t * t);
+              },
+              [](double t) { return 3.2 * std::pow(1.0 - t, 0.9) + 0.05; }));
+    WeightToJoint(fringe, range, kHead);
+  }
+  // Without an outline: the locks lie on the bangs, and their shading is enough to set them off.
+  Look look = HairLook();
+  look.outline = 0.0;
+  ApplyLook(fringe, look);
+}
+
 // A lock hanging before each ear, curling in toward the cheek at its tip.
 void AddLocks(CharacterModel& model) {
   MESH& locks = NewMesh(model, "locks");
@@ -81,6 +104,7 @@ void AddTuft(CharacterModel& model) {
 
 void AddHair(CharacterModel& model) {
   AddBob(model);
+  AddFringe(model);
   AddLocks(model);
   AddTuft(model);
 }

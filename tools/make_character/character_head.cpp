@@ -44,10 +44,15 @@ void AddEyes(CharacterModel& model) {
 }
 
 // The eyelids, from the right half of the face parts: skin with the line of a closed eye. Open,
-// they are folded into the top edge of the eyes, where they cover nothing; the blink target
-// draws them down over the eyes.
+// they are folded into a sliver above the eyes, where their texture is clear; the blink target
+// draws them down over the eyes. The program lights every mesh by the normals it was read with,
+// so the folded lids take the normals of the closed ones, which match the face beneath.
 void AddEyelids(CharacterModel& model) {
-  const auto lids = [&](const std::string& name, double openness) {
+  // The right half of the face parts, kept two texels clear of its sides: filtering there would
+  // blend in the clear pixels around the eye, or those across the wrap.
+  constexpr double kInset = 2.0 / 128.0;
+  constexpr TextureWindow kLidWindow{0.5 + kInset, 1.0 - kInset, 1.0 - kInset, kInset};
+  const auto lids = [&](const std::string& name, double openness) -> MESH& {
     MESH& mesh = NewMesh(model, name);
     constexpr double kMargin = 0.03;
     const double top = kEyePolar - kEyeHalfHeight - kMargin;
@@ -57,13 +62,16 @@ void AddEyelids(CharacterModel& model) {
           mesh, 8, 6,
           FacePatch(0.2, EyeAzimuth(side, kMargin),
                     [=](double, double v) { return top + v * height; }),
-          side > 0 ? TextureWindow{0.5, 1.0, 1.0, 0.0} : TextureWindow{1.0, 1.0, 0.5, 0.0});
+          side > 0 ? kLidWindow : TextureWindow{kLidWindow.right, kLidWindow.top,
+                                                kLidWindow.left, kLidWindow.bottom});
       WeightToJoint(mesh, range, kHead);
     }
     ApplyLook(mesh, {.texture = kFacePartsTexture});
+    return mesh;
   };
-  lids("eyelids", 1.0);
-  lids("eyelids_closed", 0.0);
+  MESH& open = lids("eyelids", 1.0);
+  const MESH& closed = lids("eyelids_closed", 0.0);
+  open.normals = closed.normals;
 }
 
 // The mouth: a small smile, and the open mouth of the blend target.

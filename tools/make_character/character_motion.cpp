@@ -101,12 +101,12 @@ void Greeting(KeyedTracks& tracks) {
   keys.Move(kRoot, Channel::TranslateY, 24, 9.0);
   keys.Move(kRoot, Channel::TranslateY, 34, 0.0);
   keys.Arms(12, -5, -5);
-  keys.Arms(24, 150, 150);
-  keys.Arms(40, 20, 135);
+  keys.Arms(24, 125, 125);
+  keys.Arms(40, 20, 125);
   for (std::int32_t beat = 0; beat < 6; ++beat) {
     keys.Rotate(kForearmR, Channel::RotateZ, 48 + beat * 9, beat % 2 == 0 ? -30.0 : 20.0);
   }
-  keys.Arms(100, 20, 135);
+  keys.Arms(100, 20, 125);
   keys.Rotate(kHead, Channel::RotateZ, 40, -8.0);
   keys.Rotate(kHead, Channel::RotateZ, 100, -8.0);
   keys.Rotate(kAhoge, Channel::RotateX, 26, -15.0);
@@ -127,8 +127,8 @@ void NewMail(KeyedTracks& tracks) {
   keys.Move(kRoot, Channel::TranslateY, 16, 0.0);
   keys.Squash(16, 0.92, 1.04);
   keys.Squash(22, 1.0, 1.0);
-  keys.Arms(9, 160, 160);
-  keys.Arms(30, 150, 150);
+  keys.Arms(9, 130, 130);
+  keys.Arms(30, 120, 120);
   keys.Arms(45, 60, 60);
   keys.Rotate(kForearmL, Channel::RotateX, 45, -70.0);
   keys.Rotate(kForearmR, Channel::RotateX, 45, -70.0);
@@ -148,12 +148,12 @@ void NewMail(KeyedTracks& tracks) {
 
 void Wave(KeyedTracks& tracks) {
   ActionKeys keys(tracks, kWave);
-  keys.Arms(14, 0, 130);
+  keys.Arms(14, 0, 125);
   keys.Rotate(kUpperArmR, Channel::RotateX, 14, -15.0);
   for (std::int32_t beat = 0; beat < 7; ++beat) {
     keys.Rotate(kForearmR, Channel::RotateZ, 20 + beat * 9, beat % 2 == 0 ? -30.0 : 25.0);
   }
-  keys.Arms(76, 0, 130);
+  keys.Arms(76, 0, 125);
   keys.Rotate(kUpperArmR, Channel::RotateX, 76, -15.0);
   keys.Rotate(kHead, Channel::RotateZ, 20, -7.0);
   keys.Rotate(kHead, Channel::RotateZ, 76, -7.0);
@@ -239,7 +239,7 @@ void Dance(KeyedTracks& tracks) {
     keys.Rotate(kHips, Channel::RotateZ, frame, 7.0 * side);
     keys.Rotate(kChest, Channel::RotateZ, frame, -4.0 * side);
     keys.Rotate(kHead, Channel::RotateZ, frame, -6.0 * side);
-    keys.Arms(frame, side > 0 ? 120 : 15, side > 0 ? 15 : 120);
+    keys.Arms(frame, side > 0 ? 115 : 15, side > 0 ? 15 : 115);
     keys.Move(kRoot, Channel::TranslateY, frame, 0.0);
     keys.Move(kRoot, Channel::TranslateY, frame - 7, 2.0);
     keys.Value(kMouthTrack, frame, 0.6);
@@ -305,7 +305,7 @@ void HighFive(KeyedTracks& tracks, ActionId id, double side) {
   const Joint upperArm = side > 0 ? kUpperArmL : kUpperArmR;
   const Joint forearm = side > 0 ? kForearmL : kForearmR;
   for (const std::int32_t frame : {14, 40}) {
-    keys.Rotate(upperArm, Channel::RotateZ, frame, 145.0 * side);
+    keys.Rotate(upperArm, Channel::RotateZ, frame, 125.0 * side);
     keys.Rotate(upperArm, Channel::RotateX, frame, -20.0);
     keys.Rotate(forearm, Channel::RotateZ, frame, 10.0 * side);
     keys.Rotate(kHead, Channel::RotateZ, frame, -8.0 * side);
