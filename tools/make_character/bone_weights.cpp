@@ -7,6 +7,8 @@
 
 #include "scene/scene_records.h"
 
+namespace {
+
 double DistanceToBone(const Vec3& point, const Bone& bone) {
   const Vec3 along = bone.end - bone.start;
   const double lengthSquared = Dot(along, along);
@@ -15,6 +17,8 @@ double DistanceToBone(const Vec3& point, const Bone& bone) {
                           : 0.0;
   return Length(point - (bone.start + along * t));
 }
+
+}  // namespace
 
 void WeightByBoneDistance(MESH& mesh, VertexRange range, std::span<const Bone> bones,
                           double blendDistance) {

@@ -30,6 +30,3 @@ void WeightByBoneDistance(MESH& mesh, VertexRange range, std::span<const Bone> b
 
 // Ties every position of the range to one joint alone: rigid parts such as the head.
 void WeightToJoint(MESH& mesh, VertexRange range, std::int32_t joint);
-
-// The distance from a point to a bone's segment.
-double DistanceToBone(const Vec3& point, const Bone& bone);

@@ -119,14 +119,9 @@ void Blend(CharacterModel& model, const std::string& base, const std::string& ta
   const std::int32_t targetIndex = model.FindMesh(target);
   baseMesh.blendTargets.push_back(targetIndex);
   baseMesh.blendWeights.push_back(tracks.Curve(weightTrack));
-  if (!baseMesh.blendEnvelope) {
-    baseMesh.blendEnvelope = std::make_unique<ANIM>(1);
-    baseMesh.blendEnvelope->keyTimes[0] = 1.0;
-    baseMesh.blendEnvelope->keyValues[0] = 1.0;
-  }
-  MESH& targetMesh = *model.MeshAt(targetIndex);
-  targetMesh.visibility = std::make_unique<ANIM>(1);
-  targetMesh.visibility->keyTimes[0] = 1.0;
+  // The overall weight; the program keeps it but deforms by the targets' weights alone.
+  if (!baseMesh.blendEnvelope) baseMesh.blendEnvelope = ConstantCurve(1.0);
+  model.MeshAt(targetIndex)->visibility = ConstantCurve(0.0);
 }
 
 }  // namespace

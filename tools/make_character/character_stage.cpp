@@ -17,17 +17,10 @@ MESH& PickRegion(CharacterModel& model, const std::string& name, const std::stri
   return mesh;
 }
 
-std::unique_ptr<ANIM> Constant(double value) {
-  auto curve = std::make_unique<ANIM>(1);
-  curve->keyTimes[0] = 1.0;
-  curve->keyValues[0] = value;
-  return curve;
-}
-
 void Aim(MAYANODE& node, double pitch, double heading) {
-  node.rotateX = Constant(StorableDegrees(pitch));
-  node.rotateY = Constant(StorableDegrees(heading));
-  node.rotateZ = Constant(0.0);
+  node.rotateX = ConstantCurve(StorableDegrees(pitch));
+  node.rotateY = ConstantCurve(StorableDegrees(heading));
+  node.rotateZ = ConstantCurve(0.0);
 }
 
 }  // namespace
@@ -67,9 +60,9 @@ void AddCamerasAndLights(CharacterModel& model, const KeyedTracks& tracks) {
   persp->name = "persp";
   persp->vfov = 30.0;
   persp->backgroundColor = {0.62, 0.8, 0.95};
-  persp->translateX = Constant(kPerspPosition.x);
-  persp->translateY = Constant(kPerspPosition.y);
-  persp->translateZ = Constant(kPerspPosition.z);
+  persp->translateX = ConstantCurve(kPerspPosition.x);
+  persp->translateY = ConstantCurve(kPerspPosition.y);
+  persp->translateZ = ConstantCurve(kPerspPosition.z);
   Aim(*persp, 0.0, 0.0);
   model.AddCamera(std::move(persp));
 

@@ -1,6 +1,7 @@
 // What the default character says: the messages of its actions (greetings by the hour of the
 // day, a word for each action), the one-shot message at start-up, and the behaviour script of
 // "message.xml" with a sequence for each part that can be clicked.
+#include <optional>
 #include <stdexcept>
 
 #include "tools/make_character/character_parts.h"

@@ -54,12 +54,6 @@ void PaintShape(Image& image, const std::function<bool(double x, double y)>& ins
   }
 }
 
-void Shade(Image& image, const std::function<Colour(double x, double y)>& shade) {
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) image.At(x, y) = ToPixel(shade(x + 0.5, y + 0.5));
-  }
-}
-
 std::function<bool(double, double)> EllipseShape(double centreX, double centreY, double radiusX,
                                                  double radiusY, double turnRadians) {
   const double c = std::cos(turnRadians), s = std::sin(turnRadians);

@@ -1,5 +1,5 @@
 // A small procedural painter for texture images: an RGBA picture, row 0 at the top, and the
-// strokes a character's textures need (fills, gradients, antialiased ellipses and lines). The
+// strokes a character's textures need (fills, antialiased ellipses and lines). The
 // image owns its pixels; painting blends over what is there.
 #pragma once
 
@@ -37,9 +37,6 @@ Pixel ToPixel(const Colour& colour);
 // times a pixel, at pixel coordinates (the top left corner of the image is (0, 0)).
 void PaintShape(Image& image, const std::function<bool(double x, double y)>& inside,
                 const Colour& colour);
-
-// Sets every pixel to shade(x, y) at its centre: gradients and patterns.
-void Shade(Image& image, const std::function<Colour(double x, double y)>& shade);
 
 // Shapes for PaintShape.
 std::function<bool(double, double)> EllipseShape(double centreX, double centreY, double radiusX,

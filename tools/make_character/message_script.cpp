@@ -4,6 +4,21 @@
 
 namespace {
 
+// Text and attribute values as XML: the characters markup would take escaped.
+std::string EscapeXml(const std::string& text) {
+  std::string escaped;
+  for (const char byte : text) {
+    switch (byte) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      default: escaped += byte;
+    }
+  }
+  return escaped;
+}
+
 std::string Attribute(const std::string& name, const std::string& value) {
   return " " + name + "=\"" + EscapeXml(value) + "\"";
 }
@@ -29,20 +44,6 @@ void WriteEntry(std::string& out, const ScriptEntry& entry) {
 }
 
 }  // namespace
-
-std::string EscapeXml(const std::string& text) {
-  std::string escaped;
-  for (const char byte : text) {
-    switch (byte) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += byte;
-    }
-  }
-  return escaped;
-}
 
 std::string WriteMessageScript(const MessageScript& script) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<nimbet>\n";

@@ -31,6 +31,3 @@ struct MessageScript {
 };
 
 std::string WriteMessageScript(const MessageScript& script);
-
-// Text as XML character data: &, < and > escaped.
-std::string EscapeXml(const std::string& text);
