@@ -49,10 +49,10 @@ void AddGlasses(CharacterModel& model) {
     const Frame ring = OnHead(eye);
     // Lying in the plane of the face: the torus's axis along the frame's z.
     AddSurface(glasses, 24, 6, Torus({ring.origin, ring.xAxis, ring.zAxis, ring.yAxis * -1.0},
-                                     4.6, 0.4));
-    AddSurface(glasses, 6, 8, Capsule(ring.Point({side * 4.6, 0.5, 0}),
+                                     5.0, 0.4));
+    AddSurface(glasses, 6, 8, Capsule(ring.Point({side * 5.0, 0.5, 0}),
                                       kHeadCentre + Vec3{side * 21.5, 1.5, -2}, 0.35, 0.3));
-    inner[side > 0 ? 0 : 1] = ring.Point({-side * 4.6, 0.3, 0});
+    inner[side > 0 ? 0 : 1] = ring.Point({-side * 5.0, 0.3, 0});
   }
   AddSurface(glasses, 6, 8, Capsule(inner[0], inner[1], 0.35, 0.35));
   WeightToJoint(glasses, {0, static_cast<std::int32_t>(glasses.positions.size())}, kHead);

@@ -9,8 +9,8 @@ namespace character {
 namespace {
 
 // The eyes' size, in radians of the head's surface.
-constexpr double kEyeHalfWidth = 0.2;
-constexpr double kEyeHalfHeight = 0.29;
+constexpr double kEyeHalfWidth = 0.22;
+constexpr double kEyeHalfHeight = 0.31;
 
 constexpr double kMouthPolar = 2.03;
 constexpr double kMouthHalfWidth = 0.11;

@@ -61,6 +61,12 @@ class ActionKeys {
     Value(track, to, value);
     Value(track, to + fade, 0.0);
   }
+  // The right hand waving from side to side, a beat every nine frames from frame `from`.
+  void WaveRightHand(std::int32_t from, std::int32_t beats) {
+    for (std::int32_t beat = 0; beat < beats; ++beat) {
+      Rotate(kForearmR, Channel::RotateZ, from + beat * 9, beat % 2 == 0 ? -30.0 : 22.0);
+    }
+  }
   // Both arms lifted sideways by the same angle (the right one turns the other way).
   void Arms(std::int32_t frame, double left, double right) {
     Rotate(kUpperArmL, Channel::RotateZ, frame, left);
@@ -103,9 +109,7 @@ void Greeting(KeyedTracks& tracks) {
   keys.Arms(12, -5, -5);
   keys.Arms(24, 125, 125);
   keys.Arms(40, 20, 125);
-  for (std::int32_t beat = 0; beat < 6; ++beat) {
-    keys.Rotate(kForearmR, Channel::RotateZ, 48 + beat * 9, beat % 2 == 0 ? -30.0 : 20.0);
-  }
+  keys.WaveRightHand(48, 6);
   keys.Arms(100, 20, 125);
   keys.Rotate(kHead, Channel::RotateZ, 40, -8.0);
   keys.Rotate(kHead, Channel::RotateZ, 100, -8.0);
@@ -127,8 +131,8 @@ void NewMail(KeyedTracks& tracks) {
   keys.Move(kRoot, Channel::TranslateY, 16, 0.0);
   keys.Squash(16, 0.92, 1.04);
   keys.Squash(22, 1.0, 1.0);
-  keys.Arms(9, 130, 130);
-  keys.Arms(30, 120, 120);
+  keys.Arms(9, 110, 110);
+  keys.Arms(30, 105, 105);
   keys.Arms(45, 60, 60);
   keys.Rotate(kForearmL, Channel::RotateX, 45, -70.0);
   keys.Rotate(kForearmR, Channel::RotateX, 45, -70.0);
@@ -150,9 +154,7 @@ void Wave(KeyedTracks& tracks) {
   ActionKeys keys(tracks, kWave);
   keys.Arms(14, 0, 125);
   keys.Rotate(kUpperArmR, Channel::RotateX, 14, -15.0);
-  for (std::int32_t beat = 0; beat < 7; ++beat) {
-    keys.Rotate(kForearmR, Channel::RotateZ, 20 + beat * 9, beat % 2 == 0 ? -30.0 : 25.0);
-  }
+  keys.WaveRightHand(20, 7);
   keys.Arms(76, 0, 125);
   keys.Rotate(kUpperArmR, Channel::RotateX, 76, -15.0);
   keys.Rotate(kHead, Channel::RotateZ, 20, -7.0);

@@ -57,7 +57,7 @@ inline constexpr Vec3 kHeadRadii{21, 19.5, 19};
 Vec3 HeadPoint(double azimuth, double polar, double lift = 0.0);
 // The middle of each eye: left (+x) at +azimuth, right at -azimuth.
 inline constexpr double kEyeAzimuth = 0.41;
-inline constexpr double kEyePolar = 1.72;
+inline constexpr double kEyePolar = 1.73;
 
 // [SECTION] Actions and their key frames
 

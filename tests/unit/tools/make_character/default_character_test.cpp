@@ -5,59 +5,52 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "anim/curve.h"
 #include "render/tga_reader.h"
 #include "scene/scene_reader.h"
 #include "tests/unit/scene/model_comparison.h"
 #include "tests/unit/scene/scene_fixture.h"
+#include "tests/unit/tools/temporary_folder.h"
 #include "tools/make_character/character_folder.h"
 #include "tools/make_character/shift_jis.h"
 #include "tools/nimbet_scene/scene_check.h"
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-// The character is built and written once; every test reads what it needs.
+// The character is built once; each test that reads files writes it into a folder of its own,
+// as tests may run at the same time in separate processes.
 class DefaultCharacterTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    character_ = BuildDefaultCharacter().release();
-    folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                        "nimbet-default-character-test");
-    std::filesystem::remove_all(*folder_);
-    ASSERT_EQ(WriteCharacterFolder(*character_, *folder_), "");
-  }
+  static void SetUpTestSuite() { character_ = BuildDefaultCharacter().release(); }
   static void TearDownTestSuite() {
     delete character_;
-    delete folder_;
-  }
-
-  // The folder read the way the program reads it: the scene, then its message file.
-  static void Load(SceneFixture& scene) {
-    SceneTarget target = scene.Target();
-    ASSERT_TRUE(LoadScene((*folder_ / kSceneFileName).string(), target));
+    character_ = nullptr;
   }
 
   static const DefaultCharacter& Character() { return *character_; }
-  static const std::filesystem::path& Folder() { return *folder_; }
+
+  const std::filesystem::path& Folder() {
+    if (folder_.empty()) {
+      folder_ = TemporaryFolder();
+      EXPECT_EQ(WriteCharacterFolder(*character_, folder_), "");
+    }
+    return folder_;
+  }
+
+  // The folder read the way the program reads it: the scene, then its message file.
+  void Load(SceneFixture& scene) {
+    SceneTarget target = scene.Target();
+    ASSERT_TRUE(LoadScene((Folder() / kSceneFileName).string(), target));
+  }
 
  private:
   static DefaultCharacter* character_;
-  static std::filesystem::path* folder_;
+  std::filesystem::path folder_;
 };
 
 DefaultCharacter* DefaultCharacterTest::character_ = nullptr;
-std::filesystem::path* DefaultCharacterTest::folder_ = nullptr;
 
 TEST_F(DefaultCharacterTest, TheSceneCheckFindsNothing) {
   SceneCheckResult result;
@@ -210,7 +203,7 @@ TEST_F(DefaultCharacterTest, TextureFilesDecodeToThePaintedImages) {
   for (const TextureFile& file : Character().textures) {
     SCOPED_TRACE(file.fileName);
     layouts.insert(file.layout);
-    const std::string bytes = ReadBytes(Folder() / file.fileName);
+    const std::string bytes = ReadFile(Folder() / file.fileName);
     ASSERT_GT(bytes.size(), 18u);
     EXPECT_EQ(static_cast<std::uint8_t>(bytes[2]), ImageType(file.layout));
     const std::optional<TgaImage> decoded = ReadTgaFile((Folder() / file.fileName).string());
@@ -246,7 +239,7 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count) 
 TEST_F(DefaultCharacterTest, SoundFilesArePlainPcmWavesOfTheirLength) {
   for (const SoundFile& sound : Character().sounds) {
     SCOPED_TRACE(sound.fileName);
-    const std::string bytes = ReadBytes(Folder() / sound.fileName);
+    const std::string bytes = ReadFile(Folder() / sound.fileName);
     ASSERT_GE(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(LittleEndian(bytes, 4, 4), bytes.size() - 8);
@@ -303,23 +296,21 @@ TEST_F(DefaultCharacterTest, TheScriptNamesWhatTheSceneHas) {
   }
   // Mostly the character carries on with its own actions.
   EXPECT_GT(carryOn, script.randomChoices.size() / 2);
-  EXPECT_EQ(ReadBytes(Folder() / kScriptFileName), WriteMessageScript(script));
+  EXPECT_EQ(ReadFile(Folder() / kScriptFileName), WriteMessageScript(script));
 }
 
 TEST_F(DefaultCharacterTest, IsTheSameByteForByteEveryTime) {
-  const std::filesystem::path again =
-      std::filesystem::temp_directory_path() / "nimbet-default-character-test-again";
-  std::filesystem::remove_all(again);
+  const std::filesystem::path again = Folder() / "again";
   ASSERT_EQ(WriteCharacterFolder(*BuildDefaultCharacter(), again), "");
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+    if (entry.path() == again) continue;
     SCOPED_TRACE(entry.path().filename().string());
-    EXPECT_EQ(ReadBytes(entry.path()), ReadBytes(again / entry.path().filename()));
+    EXPECT_EQ(ReadFile(entry.path()), ReadFile(again / entry.path().filename()));
     ++files;
   }
   EXPECT_EQ(files, std::distance(std::filesystem::directory_iterator(again),
                                  std::filesystem::directory_iterator()));
-  std::filesystem::remove_all(again);
 }
 
 }  // namespace
