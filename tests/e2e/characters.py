@@ -3,7 +3,8 @@
 FIXTURE_CHARACTER is a small scene written here: a lit box body with a TGA texture and an outline,
 an arm skinned to a joint that swings it up and down, and a lit sign whose embedded texture has a
 fully transparent hole. DEFAULT_CHARACTER is the program's own character from the build tree. The
-tests take `CHARACTER`; pointing it at the other one is the only change switching needs.
+tests take `CHARACTER`, the default one; the window test shows the fixture as well, for its hole,
+and the alpha test only the fixture, which holds still.
 """
 
 from __future__ import annotations
@@ -194,8 +195,11 @@ DEFAULT_CHARACTER = Character(
     install=install_default,
     command_line="",
     base_size=(240, 320),
-    solid_points=[],
+    # The face and the dress: covered through every action seen through "persp" or, while she
+    # looks around, the close-up camera (the greeting's close-up plays only without the one-shot
+    # start-up message the default has).
+    solid_points=[(120, 120), (120, 200)],
     clear_points=WINDOW_CORNERS,
 )
 
-CHARACTER = FIXTURE_CHARACTER
+CHARACTER = DEFAULT_CHARACTER

@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from characters import CHARACTER
+from characters import CHARACTER, DEFAULT_CHARACTER, FIXTURE_CHARACTER
 from harness import COMPOSITOR_ROOT_COLOUR, ROOT_COLOUR, WM_CLOSE, Rect, wait_until
 
 KEY = "Software\\Nimbet"
@@ -34,12 +34,15 @@ def start_character(desktop, background=ROOT_COLOUR, character=CHARACTER):
     return program, window
 
 
-def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desktop, artifacts):
+@pytest.mark.parametrize("character", [DEFAULT_CHARACTER, FIXTURE_CHARACTER],
+                         ids=lambda character: character.name)
+def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desktop, artifacts,
+                                                                           character):
     desktop.registry.write_dword(KEY, "winx", 150)
     desktop.registry.write_dword(KEY, "winy", 100)
     desktop.registry.write_dword(KEY, "factor_size", 15)
-    _, window = start_character(desktop)
-    width, height = (size * 3 // 2 for size in CHARACTER.base_size)
+    _, window = start_character(desktop, character=character)
+    width, height = (size * 3 // 2 for size in character.base_size)
     rect = window.rect
     assert (rect.left, rect.top, rect.width, rect.height) == (150, 100, width, height)
 
@@ -54,9 +57,9 @@ def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desk
     scale = 1.5
     def at(point):
         return (rect.left + int(point[0] * scale), rect.top + int(point[1] * scale))
-    assert [p for p in CHARACTER.solid_points if screen.getpixel(at(p)) == ROOT_COLOUR] == []
+    assert [p for p in character.solid_points if screen.getpixel(at(p)) == ROOT_COLOUR] == []
     # Fully transparent pixels leave the desktop exactly as it was, not darkened or tinted.
-    assert [p for p in CHARACTER.clear_points if screen.getpixel(at(p)) != ROOT_COLOUR] == []
+    assert [p for p in character.clear_points if screen.getpixel(at(p)) != ROOT_COLOUR] == []
 
 
 def changed_points(first, second, rect: Rect) -> list[tuple[int, int]]:
@@ -106,7 +109,10 @@ def test_the_alpha_setting_shows_the_character_at_160_of_255(composited_desktop,
     shots = {}
     for alpha in (0, 1):
         composited_desktop.registry.write_dword(KEY, "alpha", alpha)
-        program, window = start_character(composited_desktop, COMPOSITOR_ROOT_COLOUR)
+        # The fixture stands still where the default character is always on the move, and the
+        # comparison needs pixels that stay the same.
+        program, window = start_character(composited_desktop, COMPOSITOR_ROOT_COLOUR,
+                                          FIXTURE_CHARACTER)
         shots[alpha] = steady_screen(composited_desktop, window.rect,
                                      artifacts / f"alpha-{alpha}.png")
         composited_desktop.post_message(WM_CLOSE, class_name=WINDOW_CLASS)

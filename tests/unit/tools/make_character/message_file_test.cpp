@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_name.h"
 #include "tests/unit/scene/scene_fixture.h"
 
 namespace {
@@ -37,12 +38,17 @@ TEST(MessageFileTest, WritesNoStartupLineForAnEmptyMessage) {
   EXPECT_EQ(file.text.find("\n-"), std::string::npos);
 }
 
-class MessageRefusalTest : public testing::TestWithParam<std::string> {};
+struct RefusalCase {
+  const char* name;
+  std::string text;
+};
+
+class MessageRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(MessageRefusalTest, IsRefusedWithTheMessageNamed) {
   ActionTable actions;
   actions[3].id = 3;
-  actions[3].messages = {{5, -1, GetParam()}};
+  actions[3].messages = {{5, -1, GetParam().text}};
   const MessageFileText file = WriteMessageFile(actions, "", 0);
   EXPECT_EQ(file.text, "");
   EXPECT_NE(file.error.find("action 3"), std::string::npos) << file.error;
@@ -50,7 +56,11 @@ TEST_P(MessageRefusalTest, IsRefusedWithTheMessageNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextsAMessageLineCannotCarry, MessageRefusalTest,
-    testing::Values("no line feed", " leading blank\n", "bare\nbreak\n", "a \\n escape\n",
-                    std::string(520, 'x') + "\n"));
+    testing::Values(RefusalCase{"NoLineFeed", "no line feed"},
+                    RefusalCase{"LeadingBlank", " leading blank\n"},
+                    RefusalCase{"BreakWithoutSpace", "bare\nbreak\n"},
+                    RefusalCase{"BackslashN", "a \\n escape\n"},
+                    RefusalCase{"TooLong", std::string(520, 'x') + "\n"}),
+    CaseName<RefusalCase>);
 
 }  // namespace

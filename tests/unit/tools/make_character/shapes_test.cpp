@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "scene/scene_records.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Puff(Frame{}, [](double a) { return Vec3{3 * std::cos(a), 3 * std::sin(a), 0}; },
                        1),
                   Centre({0, 0, 0})}),
-    [](const testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
+    CaseName<ShapeCase>);
 
 TEST(ShapesTest, APoleSharesOneNormal) {
   MESH mesh;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/tga_reader.h"
+#include "tests/unit/case_name.h"
 
 namespace {
 
@@ -25,12 +26,17 @@ std::uint32_t Packed(const Pixel& p) {
          static_cast<std::uint32_t>(p.b) << 16 | static_cast<std::uint32_t>(p.a) << 24;
 }
 
-class TgaLayoutTest : public testing::TestWithParam<TgaLayout> {};
+struct LayoutCase {
+  const char* name;
+  TgaLayout layout;
+};
+
+class TgaLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(TgaLayoutTest, DecodesToTheSamePixels) {
-  const bool alpha = GetParam() == TgaLayout::TrueColour32Rle;
+  const bool alpha = GetParam().layout == TgaLayout::TrueColour32Rle;
   const Image image = TestPicture(alpha);
-  const TgaEncoding encoding = EncodeTga(image, GetParam());
+  const TgaEncoding encoding = EncodeTga(image, GetParam().layout);
   ASSERT_EQ(encoding.error, "");
   const std::optional<TgaImage> decoded = ReadTga(encoding.bytes);
   ASSERT_TRUE(decoded.has_value());
@@ -53,8 +59,11 @@ TEST_P(TgaLayoutTest, DecodesToTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TgaLayoutTest,
-                         testing::Values(TgaLayout::TrueColour24, TgaLayout::TrueColour32Rle,
-                                         TgaLayout::ColourMapped8Rle));
+                         testing::Values(LayoutCase{"TrueColour24", TgaLayout::TrueColour24},
+                                         LayoutCase{"TrueColour32Rle", TgaLayout::TrueColour32Rle},
+                                         LayoutCase{"ColourMapped8Rle",
+                                                    TgaLayout::ColourMapped8Rle}),
+                         CaseName<LayoutCase>);
 
 TEST(TgaWriterTest, RunLengthShrinksPlainAreas) {
   const Image flat(64, 64, {1, 0, 0, 1});
