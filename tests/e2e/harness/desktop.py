@@ -259,10 +259,12 @@ class Desktop(X11Actions):
             raise HarnessError(f"{exe} does not exist")
         workdir = cwd or self.workdir
         log = self.scratch_path(f"{exe.stem}.log")
+        output = self.scratch_path(f"{exe.stem}.out")
         arguments = [WINE64, str(self.probe_exe), "launch",
                      "--exe", escape_probe_text(windows_path(exe)),
                      "--command-line", escape_probe_text(command_line),
-                     "--watch-stdin", "yes"]
+                     "--watch-stdin", "yes",
+                     "--stdout", escape_probe_text(windows_path(output))]
         if workdir is not None:
             arguments += ["--cwd", escape_probe_text(windows_path(workdir))]
         with log.open("wb") as log_file:
@@ -270,7 +272,7 @@ class Desktop(X11Actions):
                                         stdout=subprocess.PIPE, stderr=log_file,
                                         start_new_session=True)
         try:
-            program = Program(exe.name, launcher, log, start_timeout,
+            program = Program(exe.name, launcher, log, output, start_timeout,
                               kill_by_pid=lambda pid: self.probe("kill", pid=pid))
         except BaseException:
             stop_process(launcher)

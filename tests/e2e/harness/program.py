@@ -20,12 +20,13 @@ class Program:
     and later its full 32-bit exit code, and ends the program when its standard input closes.
     """
 
-    def __init__(self, name: str, launcher: subprocess.Popen, log: Path, start_timeout: float,
-                 kill_by_pid: Callable[[int], None]):
+    def __init__(self, name: str, launcher: subprocess.Popen, log: Path, output: Path,
+                 start_timeout: float, kill_by_pid: Callable[[int], None]):
         self.name = name
         self.exit_code: int | None = None
         self._launcher = launcher
         self._log = log
+        self._output = output
         self._kill_by_pid = kill_by_pid
         self._lost = False  # the launcher ended without reporting an exit code
         self._lines: queue.Queue = queue.Queue()
@@ -68,6 +69,10 @@ class Program:
     def log_text(self) -> str:
         """What the launcher and Wine wrote on standard error (Wine's own messages land here)."""
         return self._log.read_text(errors="replace") if self._log.exists() else ""
+
+    def output_bytes(self) -> bytes:
+        """What the program has written on its standard output so far, as it wrote it."""
+        return self._output.read_bytes() if self._output.exists() else b""
 
     def __repr__(self) -> str:
         return f"<Program {self.name} pid={self.pid} exit_code={self.exit_code}>"

@@ -19,9 +19,11 @@
 //   post       [--class C] [--title T] --msg N [--wparam N] [--lparam N] [--timeout-ms N]
 //   send       the same options; waits at most 5 s for the window to answer: {"result":N}
 //   launch     --exe PATH [--command-line TEXT] [--cwd DIR] [--watch-stdin yes|no]
+//              [--stdout FILE]
 //              Starts PATH with the command line "PATH" TEXT (exactly TEXT, no re-quoting), prints
 //              {"pid":N}, waits for the program to end and prints {"exit_code":N}. With
-//              --watch-stdin yes, a line or the end of standard input ends the program.
+//              --watch-stdin yes, a line or the end of standard input ends the program. With
+//              --stdout, the program's standard output goes to FILE instead of the launcher's.
 //   hold-desktop
 //              Stays attached to the Wine desktop until standard input ends, so Wine keeps the
 //              desktop (explorer.exe) running between programs.

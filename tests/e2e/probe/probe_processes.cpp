@@ -38,9 +38,27 @@ int LaunchProgram(const Options& options) {
   auto cwd = options.Text(L"cwd");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  // Through the launcher's own standard output, the program's would mix with the lines the
+  // harness reads from the launcher: it gets a file of its own.
+  HANDLE output = INVALID_HANDLE_VALUE;
+  if (auto outputPath = options.Text(L"stdout")) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    output = CreateFileW(outputPath->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+      PrintError("cannot create the output file: error " + std::to_string(GetLastError()));
+      return kWin32Failure;
+    }
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  }
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(exe->c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      cwd ? cwd->c_str() : nullptr, &startup, &process)) {
+  const BOOL created = CreateProcessW(exe->c_str(), commandLine.data(), nullptr, nullptr,
+                                     output != INVALID_HANDLE_VALUE, 0, nullptr,
+                                     cwd ? cwd->c_str() : nullptr, &startup, &process);
+  if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+  if (!created) {
     PrintError("CreateProcessW failed with error " + std::to_string(GetLastError()));
     return kWin32Failure;
   }
