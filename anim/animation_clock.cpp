@@ -13,18 +13,32 @@ std::int32_t FrameOf(double frameTime) {
   return static_cast<std::int32_t>(rounded);
 }
 
-void AdvanceClock(AnimationClock& clock, std::uint32_t now) {
-  const std::uint32_t time = clock.paused ? clock.pauseStart : now;
-  clock.elapsed = time - clock.pausedTotal - clock.startTime;
-  clock.frameTime = clock.elapsed / kMillisecondsPerFrame + clock.startFrame;
-  // The end is tested first, so a range whose end lies before its start (a scene file can say
-  // so) settles on the end frame rather than flipping between the two.
+namespace {
+
+// The end is tested first, so a range whose end lies before its start (a scene file can say so)
+// settles on the end frame rather than flipping between the two.
+void HoldWithinRange(AnimationClock& clock) {
   const std::int32_t frame = FrameOf(clock.frameTime);
   if (frame > clock.endFrame) {
     clock.frameTime = clock.endFrame;
   } else if (frame < clock.startFrame) {
     clock.frameTime = clock.startFrame;
   }
+}
+
+}  // namespace
+
+void AdvanceClock(AnimationClock& clock, std::uint32_t now) {
+  const std::uint32_t time = clock.paused ? clock.pauseStart : now;
+  clock.elapsed = time - clock.pausedTotal - clock.startTime;
+  clock.frameTime = clock.elapsed / kMillisecondsPerFrame + clock.startFrame;
+  HoldWithinRange(clock);
+}
+
+void StepFrame(AnimationClock& clock, std::int32_t frames) {
+  // Taken wide: a frame at the end of the int range steps without overflowing.
+  clock.frameTime = static_cast<double>(std::int64_t{FrameOf(clock.frameTime)} + frames);
+  HoldWithinRange(clock);
 }
 
 void RestartClock(AnimationClock& clock, std::uint32_t now) {

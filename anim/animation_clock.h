@@ -35,6 +35,10 @@ void AdvanceClock(AnimationClock& clock, std::uint32_t now);
 // while held stays held, at elapsed 0.
 void RestartClock(AnimationClock& clock, std::uint32_t now);
 
+// Moves the frame by whole frames from the one shown (the paused user's "," and "."), held
+// within startFrame..endFrame like an advance.
+void StepFrame(AnimationClock& clock, std::int32_t frames);
+
 // Hold and release. Releasing adds the held span to pausedTotal, so the animation goes on from
 // the frame it was held at. A second pause, or a release of a running clock, changes nothing.
 // Stopping and restarting the action's sound is the caller's part.

@@ -1,5 +1,5 @@
 // The one viewer object: it owns everything that lives for the whole run (settings, screen and
-// window state, menus, render state) and drives the window cycle. Constructed before WinMain
+// window state, menus, the balloon, render state, sound table) and drives the window cycle. Constructed before WinMain
 // and destroyed after it; the user-interface thread owns every field unless a comment says so.
 #pragma once
 
@@ -12,8 +12,11 @@
 #include "app/frame_pacing.h"
 #include "app/input_event.h"
 #include "app/menu_commands_win32.h"
+#include "app/resource_ids.h"
+#include "app/sound_table_win32.h"
 #include "app/viewer_frame_peers.h"
 #include "app/viewer_interface.h"
+#include "balloon/text_message_win32.h"
 #include "render/gl_context_win32.h"
 #include "render/render_state.h"
 
@@ -26,6 +29,7 @@ class NimbetViewer final : public NimbetViewerIF {
  public:
   HINSTANCE GetInstance() override { return instance; }
   HWND GetMainWindow() override { return mainWindow; }
+  CTextMessageWin& GetBalloon() override { return balloon; }
   ViewerSettings& GetSettings() override { return settings; }
   const ViewerSettings& GetSettings() const override { return settings; }
   bool IsMenuOpen() override { return menuOpen; }
@@ -47,6 +51,12 @@ class NimbetViewer final : public NimbetViewerIF {
   void SetLoading(bool value) override { loading = value; }
   std::int32_t GetLoadProgress() override { return loadProgress; }
   void SetLoadProgress(std::int32_t percent) override { loadProgress = percent; }
+  CharacterModel& GetCharacterModel() override { return render.model; }
+  const CharacterModel& GetCharacterModel() const override { return render.model; }
+  ActionSequencer& GetSequencer() override { return render.sequencer; }
+  const ActionSequencer& GetSequencer() const override { return render.sequencer; }
+  SoundTable& GetSoundTable() override { return soundTable; }
+  const SoundTable& GetSoundTable() const override { return soundTable; }
   std::string& GetFeedUrl() override { return feedUrl; }
   void SetFeedUrl(const std::string& url) override { feedUrl = url; }
   std::array<float, 3>& GetViewTranslation() override { return render.viewTranslation; }
@@ -66,8 +76,10 @@ class NimbetViewer final : public NimbetViewerIF {
   std::vector<PixelFormatEntry> pixelFormats;  // anti-aliasing choices of the current window
   float sizeFactor = 1.0f;             // window scale against the base size; 0 fills the screen
   bool visible = true;
+  std::int32_t frameRateCommand = ID_FRAME_RATE_60;  // the frame-rate item with the check mark
   MenuCommands trayMenu{kTrayMenuResource};
   MenuCommands popupMenu{kPopupMenuResource};
+  CTextMessageWin balloon{*this};
   ViewerSettings settings;
   bool menuOpen = false;
   ScreenPoint windowPosition;          // client area on the screen, from WM_MOVE
@@ -81,15 +93,20 @@ class NimbetViewer final : public NimbetViewerIF {
   std::atomic<std::int32_t> loadProgress{0};
   RenderState render;
   RenderSurface surface;
-  ViewerFramePeers framePeers;
+  SoundTable soundTable;
+  ViewerFramePeers framePeers{*this};
   std::string feedUrl;
   std::vector<std::string> soundList;  // sound file i of the scene plays from sound slot i
   int pixelFormat = 0;
+  std::uint32_t lastHitTestTime = 0;  // timer milliseconds of the last press on the window body
 };
 
 // Start-up, the window cycle and the main loop; returns 0 after a normal end, −1 after a
 // start-up failure.
 int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath);
+
+// Draws a frame at once, for input that must show before the next frame of the main loop.
+void DrawFrameNow(NimbetViewer& viewer);
 
 // The parts of the window cycle that run inside window creation and at its end.
 void OnCreate(NimbetViewer& viewer, HWND window);

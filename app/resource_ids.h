@@ -1,9 +1,13 @@
-// Ids shared by the resource script and the code: menu resources and menu command ids.
+// Ids shared by the resource script and the code: menu and bitmap resources and menu command ids.
 // Plain macros, since the resource compiler reads this file too.
 #pragma once
 
 #define IDR_TRAY_MENU 105
 #define IDR_POPUP_MENU 128
+
+// The speech balloon's tail, 32 × 32: down to the bottom right, and its mirror image.
+#define IDB_TAIL_TO_RIGHT 109
+#define IDB_TAIL_TO_LEFT 110
 
 #define ID_PLAY 40000
 #define ID_STOP 40001

@@ -1,7 +1,6 @@
 // The viewer as the other subsystems see it: accessors to the one process-wide viewer's state.
 // The slots keep one fixed order; the accessors of the subsystems still to come (Wii remote,
-// balloon, character model, sequencer, sound table, drop target, feed reader) take their places
-// between these as those subsystems arrive.
+// drop target, feed reader) take their places between these as those subsystems arrive.
 #pragma once
 
 #include <windows.h>
@@ -15,10 +14,16 @@
 #include "app/window_geometry.h"
 #include "render/scene_options.h"
 
+class ActionSequencer;
+class CharacterModel;
+class CTextMessageWin;
+class SoundTable;
+
 class NimbetViewerIF {
  public:
   virtual HINSTANCE GetInstance() = 0;
   virtual HWND GetMainWindow() = 0;
+  virtual CTextMessageWin& GetBalloon() = 0;
   virtual ViewerSettings& GetSettings() = 0;
   virtual const ViewerSettings& GetSettings() const = 0;
   virtual bool IsMenuOpen() = 0;
@@ -38,6 +43,12 @@ class NimbetViewerIF {
   virtual void SetLoading(bool loading) = 0;
   virtual std::int32_t GetLoadProgress() = 0;
   virtual void SetLoadProgress(std::int32_t percent) = 0;
+  virtual CharacterModel& GetCharacterModel() = 0;
+  virtual const CharacterModel& GetCharacterModel() const = 0;
+  virtual ActionSequencer& GetSequencer() = 0;
+  virtual const ActionSequencer& GetSequencer() const = 0;
+  virtual SoundTable& GetSoundTable() = 0;
+  virtual const SoundTable& GetSoundTable() const = 0;
   virtual std::string& GetFeedUrl() = 0;
   virtual void SetFeedUrl(const std::string& url) = 0;
   virtual std::array<float, 3>& GetViewTranslation() = 0;

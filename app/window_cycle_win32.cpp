@@ -9,38 +9,34 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "anim/action_loop.h"
 #include "app/commands_win32.h"
 #include "app/nimbet_viewer.h"
 #include "app/registry_win32.h"
 #include "app/resource_ids.h"
 #include "app/text_win32.h"
+#include "app/viewer_sequencer_win32.h"
 #include "app/wall_clock_win32.h"
 #include "app/window_geometry.h"
 #include "render/frame_draw_win32.h"
 #include "render/texture_upload_win32.h"
 #include "scene/scene_reader.h"
+#include "xml/code_pages_win32.h"
+#include "xml/xml_loader.h"
 
 namespace {
 
 constexpr wchar_t kWindowClassName[] = L"vurozirire";
+constexpr char kMessageScriptPath[] = "message.xml";
 
 enum class TurnResult { Ended, StartupFailed };
 
 // [SECTION] Main loop
 
-// The running action has played its last frame: the sequencer chooses the next one here once it
-// exists; until then the running range plays again.
-void ActionEnded(NimbetViewer& viewer) {
-  RenderState& render = viewer.render;
-  render.actionSound.pending = true;
-  ReplayRunningAction(render.clock, render.actions, WallClockMs());
-}
-
-void DrawViewerFrame(NimbetViewer& viewer) {
-  const AnimationClock& clock = viewer.render.clock;
-  if (FrameOf(clock.frameTime) >= clock.endFrame) ActionEnded(viewer);
-  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
+// The running action has played its last frame: the sequencer chooses what comes next.
+void DrawLoopFrame(NimbetViewer& viewer) {
+  const AnimationClock& clock = viewer.render.sequencer.clock;
+  if (FrameOf(clock.frameTime) >= clock.endFrame) RunActionEnded(viewer);
+  DrawFrameNow(viewer);
 }
 
 // Never waits for a message: it polls and sleeps, so frames keep coming at the chosen rate
@@ -59,7 +55,7 @@ void RunMessageLoop(NimbetViewer& viewer) {
       continue;
     }
     const std::uint32_t frameStart = WallClockMs();
-    DrawViewerFrame(viewer);
+    DrawLoopFrame(viewer);
     FinishFrame(viewer.pacing, frameStart, WallClockMs());
   }
 }
@@ -106,11 +102,15 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   if (!viewer.mainWindow) return TurnResult::StartupFailed;
   ShowWindow(viewer.mainWindow, SW_HIDE);
 
+  viewer.balloon.Create(viewer.instance, viewer.mainWindow);
+  viewer.balloon.Draw(BalloonDrawMode::Measure);
+  viewer.balloon.Place({settings.winx, settings.winy});
+
   RegisterMenuCommands(viewer);
   SetCheckMarksFromSettings(viewer);
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
-  StartFirstAction(viewer.render.clock, viewer.render.actions, WallClockMs());
+  RunStartupAction(viewer);
 
   ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
   // A layered window whose image was set before it was shown never shows that image, and this
@@ -125,8 +125,9 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
 
 bool ReadSceneFile(NimbetViewer& viewer) {
   RenderState& render = viewer.render;
-  SceneTarget target{render.model, render.actions, render.behaviour, render.options,
-                     viewer.screen, viewer.settings, render.viewTranslation, viewer.feedUrl,
+  SceneTarget target{render.model, render.sequencer.actions, render.sequencer.behaviour,
+                     render.options, viewer.screen, viewer.settings, render.viewTranslation,
+                     viewer.feedUrl,
                      viewer.pendingMessage, viewer.pendingMessageSeconds, viewer.soundList,
                      [&viewer](std::int32_t percent) { viewer.loadProgress = percent; },
                      [&viewer](bool loading) { viewer.loading = loading; },
@@ -168,10 +169,11 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
   RenderState& render = viewer.render;
   render.model.ApplyEquipment();
   BuildAllMeshGeometry(render.model.meshes, render.meshGeometry);
-  // The scene's "time:" range runs first, from frame 1.
-  render.clock.startFrame = render.behaviour.rangeFirst;
-  render.clock.endFrame = render.behaviour.rangeLast;
-  render.clock.frameTime = render.behaviour.frameTime;
+  // A missing or malformed script leaves the character without sequences; it runs all the same.
+  Win32CodePages codePages;
+  ReadXmlDocument(kMessageScriptPath, render.sequencer.messageTree, codePages);
+  // The scene's "time:" range runs until the first action starts.
+  render.sequencer.BeginSceneRange(WallClockMs());
 
   // The scene's base size holds for the whole run; each window scales it.
   const PixelSize baseSize{viewer.screen.windowWidth, viewer.screen.windowHeight};
@@ -179,6 +181,10 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
     if (RunWindowTurn(viewer, baseSize) == TurnResult::StartupFailed) return -1;
   }
   return 0;
+}
+
+void DrawFrameNow(NimbetViewer& viewer) {
+  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
 }
 
 // [SECTION] Creation
@@ -205,6 +211,7 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
 void TeardownWindow(NimbetViewer& viewer) {
   viewer.trayMenu.Unload();
   ReleaseContext(viewer.surface);
+  viewer.balloon.Destroy();
   DestroyWindow(viewer.mainWindow);
   viewer.mainWindow = nullptr;
 }

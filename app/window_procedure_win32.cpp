@@ -1,20 +1,31 @@
-// The character window's procedure: its life cycle, its position and the menu commands.
+// The character window's procedure: its life cycle, its position (which the balloon follows),
+// painting, the menus, and the input handed on to window_input_win32.h.
 #include <windows.h>
 
 #include "app/nimbet_viewer.h"
+#include "app/window_input_win32.h"
 #include "app/window_instance_map.h"
-#include "render/frame_draw_win32.h"
 
 namespace {
+
+// Posted by the tray icon with the mouse message in lParam, and by a mail checker with the
+// count of new mails in wParam.
+constexpr UINT kTrayNotification = WM_USER + 1;
+constexpr UINT kNewMailNotification = WM_USER + 5;
 
 HandleWindowInstanceMap<NimbetViewer>& ViewerWindows() {
   static HandleWindowInstanceMap<NimbetViewer> windows;
   return windows;
 }
 
-// Handles the message and returns true when it must not reach the default procedure.
-bool HandleMessage(NimbetViewer& viewer, HWND window, UINT message, WPARAM wParam,
-                   LPARAM lParam) {
+void OnMove(NimbetViewer& viewer, LPARAM lParam) {
+  viewer.windowPosition = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  viewer.balloon.FollowCharacter(viewer.windowPosition);
+}
+
+// Returns the result when the message must not reach the default procedure.
+std::optional<LRESULT> HandleMessage(NimbetViewer& viewer, HWND window, UINT message,
+                                     WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       OnCreate(viewer, window);
@@ -27,14 +38,22 @@ bool HandleMessage(NimbetViewer& viewer, HWND window, UINT message, WPARAM wPara
       ViewerWindows().Remove(window);
       break;
     case WM_MOVE:
-      viewer.windowPosition = {static_cast<short>(LOWORD(lParam)),
-                               static_cast<short>(HIWORD(lParam))};
+      OnMove(viewer, lParam);
       break;
     case WM_PAINT:
-      DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
+      DrawFrameNow(viewer);
+      break;
+    case WM_NCHITTEST:
+      return OnHitTest(viewer, lParam);
+    case WM_NCMOUSEMOVE:
+    case WM_MOUSELEAVE:
+      viewer.input.message = 0;
       break;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) viewer.runState = Quit;
+      OnKeyDown(viewer, wParam);
+      break;
+    case WM_CHAR:
+      OnCharacter(viewer, wParam);
       break;
     case WM_COMMAND:
       if (!viewer.trayMenu.Dispatch(wParam)) viewer.popupMenu.Dispatch(wParam);
@@ -45,20 +64,51 @@ bool HandleMessage(NimbetViewer& viewer, HWND window, UINT message, WPARAM wPara
     case WM_UNINITMENUPOPUP:
       viewer.menuOpen = false;
       break;
+    case WM_MOUSEMOVE:
+      OnMouseMove(viewer, wParam, lParam);
+      break;
+    case WM_LBUTTONDOWN:
+      OnLeftButtonDown(viewer, window, lParam);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      OnButtonUp(viewer);
+      break;
+    case WM_LBUTTONDBLCLK:
+      OnLeftDoubleClick(viewer, lParam);
+      break;
+    case WM_RBUTTONDOWN:
+      OnRightButtonDown(viewer, window, wParam, lParam);
+      break;
+    case WM_CAPTURECHANGED:
+      // Capture taken away is not ours to release; only a capture still held is let go.
+      if (GetCapture() == window) ReleaseCapture();
+      break;
+    case kTrayNotification:
+      return OnTrayNotification(viewer, window, lParam);
+    case kNewMailNotification:
+      OnNewMail(viewer, wParam);
+      break;
     default:
       break;
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
 
+// Messages of a window not in the map (none can come: the first is WM_NCCREATE) go to the
+// default procedure.
 LRESULT CALLBACK ViewerWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     ViewerWindows().Add(window, static_cast<NimbetViewer*>(creation->lpCreateParams));
   }
-  NimbetViewer* viewer = ViewerWindows().Find(window);
-  if (viewer && HandleMessage(*viewer, window, message, wParam, lParam)) return 0;
+  if (NimbetViewer* viewer = ViewerWindows().Find(window)) {
+    if (const std::optional<LRESULT> result = HandleMessage(*viewer, window, message, wParam, lParam)) {
+      return *result;
+    }
+  }
   return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -21,17 +21,15 @@
 
 namespace {
 
-constexpr std::int32_t kSoundSlots = 100;
-
 void StartPendingActionSound(RenderState& render, const ViewerSettings& settings,
                              FrameDrawPeers& peers) {
-  ActionSound& sound = render.actionSound;
+  ActionSequencer& sequencer = render.sequencer;
   const SceneOptions& options = render.options;
-  if (!options.syncSound || !sound.pending || !options.playing) return;
-  if (sound.index >= 0 && sound.index < kSoundSlots) {
-    peers.RestartActionSound(sound.index, !settings.nosound);
+  if (!options.syncSound || !sequencer.soundPending || !options.playing) return;
+  if (sequencer.soundIndex >= 0 && sequencer.soundIndex < kSoundSlots) {
+    peers.RestartActionSound(sequencer.soundIndex, !settings.nosound);
   }
-  sound.pending = false;
+  sequencer.soundPending = false;
 }
 
 void FollowMouseOnScreen(RenderState& render, HWND window) {
@@ -79,7 +77,7 @@ void DrawCharacter(RenderSurface& surface, RenderState& render, const Matrix4& v
 void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
                const ViewerSettings& settings, FrameDrawPeers& peers) {
   SceneOptions& options = render.options;
-  if (options.playing) AdvanceClock(render.clock, WallClockMs());
+  if (options.playing) AdvanceClock(render.sequencer.clock, WallClockMs());
   const HeadTracking tracking =
       settings.track_head_by_wiimote ? peers.PollHeadTracking() : HeadTracking{};
   StartPendingActionSound(render, settings, peers);
@@ -98,7 +96,7 @@ void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
   inputs.aspect = surface.aspect;
   inputs.width = surface.width;
   inputs.height = surface.height;
-  inputs.frame = FrameOf(render.clock.frameTime);
+  inputs.frame = FrameOf(render.sequencer.clock.frameTime);
   const FrameView view = ViewForFrame(inputs);
   glMatrixMode(GL_PROJECTION);
   LoadGlMatrix(view.projection);

@@ -6,7 +6,7 @@
 void TakeFrameSignature(const RenderState& render, bool translucent, bool headTracked,
                         FrameSignature& signature) {
   const SceneOptions& options = render.options;
-  signature.frame = FrameOf(render.clock.frameTime);
+  signature.frame = FrameOf(render.sequencer.clock.frameTime);
   signature.playing = options.playing;
   signature.objectPitch = render.objectPitch;
   signature.objectYaw = render.objectYaw;

@@ -185,7 +185,7 @@ void PoseAndDeform(RenderState& render, std::int32_t frame) {
 
 std::int32_t DrawScene(RenderState& render, const RenderSurface& surface, const Matrix4& view,
                        bool pick, bool evaluate, const InputEvent& input, FrameDrawPeers& peers) {
-  const std::int32_t frame = FrameOf(render.clock.frameTime);
+  const std::int32_t frame = FrameOf(render.sequencer.clock.frameTime);
   glMatrixMode(GL_MODELVIEW);
   if (!pick) {
     glPushMatrix();

@@ -2,9 +2,10 @@
 
 FIXTURE_CHARACTER is a small scene written here: a lit box body with a TGA texture and an outline,
 an arm skinned to a joint that swings it up and down, and a lit sign whose embedded texture has a
-fully transparent hole. DEFAULT_CHARACTER is the program's own character from the build tree. The
-tests take `CHARACTER`, the default one; the window test shows the fixture as well, for its hole,
-and the alpha test only the fixture, which holds still.
+fully transparent hole; it says hello for a few seconds at start-up, and a right-click on its body
+starts an action whose script talks in the balloon. DEFAULT_CHARACTER is the program's own
+character from the build tree. The tests take `CHARACTER`, the default one; the window test shows
+the fixture as well, for its hole, and the alpha test only the fixture, which holds still.
 """
 
 from __future__ import annotations
@@ -32,6 +33,9 @@ class Character:
     # fully transparent at every frame.
     solid_points: list[tuple[int, int]] = field(default_factory=list)
     clear_points: list[tuple[int, int]] = field(default_factory=list)
+    # A window-relative point at base size on a part whose right-click starts a scripted action
+    # that talks; None while it is not known.
+    talking_part: tuple[int, int] | None = None
 
 
 # [SECTION] The fixture scene
@@ -134,6 +138,9 @@ def fixture_scene_text() -> str:
         " ambientColor 0.8 0.8 0.8",
         " texture hat",
         " tex-filter 0",
+        # Invisible, drawn only by the pick pass: a right-click on the body's front picks it.
+        *box_mesh("pick_body", box_positions(-25, 25, -50, 20, 16, 20), smooth_normals=False,
+                  material=["picking: Pat"]),
         "joint root",
         "joint arm root",
         f" translateX: {curve((1, 30))}",
@@ -151,8 +158,26 @@ def fixture_scene_text() -> str:
         f"texture-data {HAT_WIDTH} {HAT_WIDTH} hat",
         *hat_texture_rows(),
         "texture-end",
+        # Action 0 plays the scene's range again and again; "Pat" is the body's.
+        "animation-set",
+        " anim idle 1 60 0 persp anim0 -",
+        " anim Pat 1 60 0 persp anim7 -",
     ]
     return "\n".join(lines) + "\n"
+
+
+# What the fixture says: a one-shot text at start-up, and a script for a right-click on its
+# body (the pick mesh "pick_body"), its texts shown for 5 and 3 seconds.
+GREETING_SECONDS = 4
+FIXTURE_MESSAGES = f"- {GREETING_SECONDS} * はじめまして！フィクスチャです。\n"
+FIXTURE_SCRIPT = """<?xml version="1.0" encoding="UTF-8"?>
+<nimbet>
+  <sequence name="pat" pick="pick_body" start="1" end="60">
+    <message frame="50">なでなでしてくれるの？ありがとう！</message>
+    <message frame="30">えへへ。</message>
+  </sequence>
+</nimbet>
+"""
 
 
 def checker_tga(size=12, cell=3) -> bytes:
@@ -170,6 +195,8 @@ def checker_tga(size=12, cell=3) -> bytes:
 
 def install_fixture(workdir: Path) -> None:
     (workdir / "fixture.txt").write_text(fixture_scene_text(), encoding="ascii")
+    (workdir / "fixture.txt.txt").write_text(FIXTURE_MESSAGES, encoding="shift_jis")
+    (workdir / "message.xml").write_text(FIXTURE_SCRIPT, encoding="utf-8")
     (workdir / "skin.tga").write_bytes(checker_tga())
 
 
@@ -181,6 +208,7 @@ FIXTURE_CHARACTER = Character(
     # The body's middle, and the middle of the sign's hole with the window's corners.
     solid_points=[(120, 180), (100, 220)],
     clear_points=[(120, 65), (112, 57), (128, 73), *WINDOW_CORNERS],
+    talking_part=(120, 180),
 )
 
 

@@ -128,4 +128,32 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCase{"Infinite", std::numeric_limits<double>::infinity(), kMaxInt}),
     CaseName<FrameCase>);
 
+struct StepCase {
+  std::string name;
+  double frameTime;
+  std::int32_t frames;
+  double stepped;  // expected frame time
+};
+
+class SteppingOneFrame : public testing::TestWithParam<StepCase> {};
+
+TEST_P(SteppingOneFrame, MovesFromTheFrameShownAndStaysInTheRange) {
+  AnimationClock clock;
+  clock.startFrame = 10;
+  clock.endFrame = 20;
+  clock.frameTime = GetParam().frameTime;
+  StepFrame(clock, GetParam().frames);
+  EXPECT_EQ(clock.frameTime, GetParam().stepped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SteppingOneFrame,
+    testing::Values(StepCase{"Forward", 12.0, 1, 13.0}, StepCase{"Back", 12.0, -1, 11.0},
+                    // The frame shown is the rounded one: 12.6 shows 13.
+                    StepCase{"FromAFraction", 12.6, 1, 14.0},
+                    StepCase{"PastTheEnd", 20.0, 1, 20.0}, StepCase{"BeforeTheStart", 10.0, -1, 10.0},
+                    StepCase{"FromOutsideTheRange", 3.0, 1, 10.0},
+                    StepCase{"AtTheLargestFrame", 1e300, 1, 20.0}),
+    CaseName<StepCase>);
+
 }  // namespace

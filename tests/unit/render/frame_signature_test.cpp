@@ -16,7 +16,7 @@ struct Scene {
   Scene() {
     render.model.AddMesh(std::make_unique<MESH>());
     render.model.AddMesh(std::make_unique<MESH>());
-    render.clock.frameTime = 10.2;
+    render.sequencer.clock.frameTime = 10.2;
   }
 
   FrameSignature Signature(bool translucent = false, bool headTracked = false) const {
@@ -29,7 +29,7 @@ struct Scene {
 TEST(FrameSignature, FramesThatDrawTheSameCurveFrameShowTheSame) {
   Scene scene;
   const FrameSignature before = scene.Signature();
-  scene.render.clock.frameTime = 9.6;  // still frame 10
+  scene.render.sequencer.clock.frameTime = 9.6;  // still frame 10
   EXPECT_TRUE(ShowsTheSame(scene.Signature(), before));
 }
 
@@ -50,7 +50,7 @@ TEST_P(ChangesThatShow, MakeTheFrameDiffer) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangesThatShow,
     testing::Values(
-        ChangeCase{"NextFrame", [](RenderState& r) { r.clock.frameTime = 10.6; }},
+        ChangeCase{"NextFrame", [](RenderState& r) { r.sequencer.clock.frameTime = 10.6; }},
         ChangeCase{"Paused", [](RenderState& r) { r.options.playing = false; }},
         ChangeCase{"Pitch", [](RenderState& r) { r.objectPitch = 1.0f; }},
         ChangeCase{"Yaw", [](RenderState& r) { r.objectYaw = -0.5f; }},

@@ -1,0 +1,17 @@
+#include "app/playback_win32.h"
+
+#include "app/nimbet_viewer.h"
+#include "app/wall_clock_win32.h"
+
+void SetPlaying(NimbetViewer& viewer, bool playing) {
+  viewer.render.options.playing = playing;
+  ActionSequencer& sequencer = viewer.render.sequencer;
+  const bool sound = !viewer.settings.nosound;
+  if (playing) {
+    ResumeClock(sequencer.clock, WallClockMs());
+    if (sound) viewer.soundTable.Play(sequencer.soundIndex);
+  } else {
+    PauseClock(sequencer.clock, WallClockMs());
+    if (sound) viewer.soundTable.Stop(sequencer.soundIndex);
+  }
+}

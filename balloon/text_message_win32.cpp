@@ -1,0 +1,291 @@
+// [SECTION] Windows    the two windows, their class and procedure
+// [SECTION] Content    loading texts and sequence entries, expiry
+// [SECTION] Drawing    layout, placement, painting
+#include "balloon/text_message_win32.h"
+
+#include <mmsystem.h>
+
+#include <cstdio>
+
+#include "anim/random_source.h"
+#include "app/resource_ids.h"
+#include "app/text_win32.h"
+#include "app/viewer_interface.h"
+#include "app/window_instance_map.h"
+#include "balloon/balloon_placement.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"messagebox";
+constexpr COLORREF kColourKey = RGB(0, 255, 0);  // transparent on screen
+constexpr COLORREF kTextColour = RGB(2, 2, 2);
+constexpr UINT_PTR kExpiryTimer = 0;
+constexpr UINT kExpiryCheckMs = 500;
+constexpr int kBodyPointSize = 9;
+constexpr int kTitlePointSize = 11;
+constexpr int kCornerDiameter = 20;
+constexpr int kInitialSide = 10;
+constexpr std::size_t kReservedText = 128;
+
+HandleWindowInstanceMap<CTextMessageWin>& BalloonWindows() {
+  static HandleWindowInstanceMap<CTextMessageWin> windows;
+  return windows;
+}
+
+int VerticalResolution() {
+  constexpr int kFallbackDpi = 96;
+  const HDC memory = CreateCompatibleDC(nullptr);
+  if (!memory) return kFallbackDpi;
+  const int dpi = GetDeviceCaps(memory, LOGPIXELSY);
+  DeleteDC(memory);
+  return dpi;
+}
+
+// Any Shift-JIS font request gets a font with Japanese glyphs; the default face is enough.
+HFONT CreateBalloonFont(int pointSize, int weight, int dpi) {
+  return CreateFontW(-MulDiv(pointSize, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                     SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     ANTIALIASED_QUALITY, DEFAULT_PITCH, nullptr);
+}
+
+HWND CreateBalloonWindow(HINSTANCE instance, const wchar_t* title, int side, HWND owner) {
+  const HWND window = CreateWindowExW(WS_EX_LAYERED, kClassName, title, WS_POPUP, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, side, side, owner, nullptr, instance, nullptr);
+  if (!window) return nullptr;
+  ShowWindow(window, SW_HIDE);
+  SetLayeredWindowAttributes(window, kColourKey, 0, LWA_COLORKEY);
+  return window;
+}
+
+void DrawLine(HDC dc, const PlacedLine& line, HFONT titleFont, HFONT bodyFont) {
+  SelectObject(dc, line.font == BalloonFont::Title ? titleFont : bodyFont);
+  const std::wstring wide = WidenShiftJis(line.text);
+  TextOutW(dc, line.x, line.y, wide.c_str(), static_cast<int>(wide.size()));
+}
+
+}  // namespace
+
+// [SECTION] Windows
+
+CTextMessageWin::~CTextMessageWin() { Destroy(); }
+
+void CTextMessageWin::Create(HINSTANCE instance, HWND owner) {
+  content_.bodyText.reserve(kReservedText);
+  WNDCLASSW windowClass{};
+  windowClass.style = CS_OWNDC | CS_DBLCLKS;
+  windowClass.lpfnWndProc = WindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  windowClass.lpszClassName = kClassName;
+  RegisterClassW(&windowClass);  // fails harmlessly from the second character window on
+
+  messageWindow_ = CreateBalloonWindow(instance, L"message", kInitialSide, owner);
+  if (messageWindow_) BalloonWindows().Add(messageWindow_, this);
+  tailWindow_ = CreateBalloonWindow(instance, L"balloon", kBalloonTailSide, messageWindow_);
+  if (tailWindow_) BalloonWindows().Add(tailWindow_, this);
+
+  tailToRight_ = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_TAIL_TO_RIGHT));
+  tailToLeft_ = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_TAIL_TO_LEFT));
+  CreateFonts();
+}
+
+void CTextMessageWin::CreateFonts() {
+  const int dpi = VerticalResolution();
+  bodyFont_ = CreateBalloonFont(kBodyPointSize, FW_NORMAL, dpi);
+  titleFont_ = CreateBalloonFont(kTitlePointSize, FW_BOLD, dpi);
+}
+
+void CTextMessageWin::Destroy() {
+  if (messageWindow_) DestroyWindow(messageWindow_);  // the tail, owned by it, goes too
+  BalloonWindows().Remove(messageWindow_);
+  BalloonWindows().Remove(tailWindow_);
+  messageWindow_ = tailWindow_ = nullptr;
+  content_.bodyText.clear();
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(tailToRight_), static_cast<HGDIOBJ>(tailToLeft_),
+                         static_cast<HGDIOBJ>(bodyFont_), static_cast<HGDIOBJ>(titleFont_)}) {
+    if (object) DeleteObject(object);
+  }
+  tailToRight_ = tailToLeft_ = nullptr;
+  bodyFont_ = titleFont_ = nullptr;
+}
+
+LRESULT CALLBACK CTextMessageWin::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
+  CTextMessageWin* balloon = BalloonWindows().Find(window);
+  if (!balloon) return DefWindowProcW(window, message, wParam, lParam);
+  if (window == balloon->tailWindow_) {
+    if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    balloon->PaintTail(BeginPaint(window, &paint));
+    EndPaint(window, &paint);
+    return 0;
+  }
+  switch (message) {
+    case WM_PAINT: {
+      std::fputs("WM_PAINT\n", stdout);
+      PAINTSTRUCT paint;
+      balloon->PaintBody(BeginPaint(window, &paint));
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the painting covers every pixel; erasing first would only flicker
+    default:
+      balloon->HandleBodyMessage(window, message, wParam, lParam);
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Keys go on to the character window, so that its key commands work whichever window has the
+// focus.
+void CTextMessageWin::HandleBodyMessage(HWND window, UINT message, WPARAM wParam,
+                                        LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      std::fputs("POPUP側でキー受信\n", stdout);
+      SendMessageW(viewer_.GetMainWindow(), message, wParam, lParam);
+      break;
+    case WM_CHAR:
+      SendMessageW(viewer_.GetMainWindow(), message, wParam, lParam);
+      break;
+    case WM_TIMER:
+      if (content_.deadline < timeGetTime()) {
+        SetMessage({});
+      } else {
+        SetTimer(window, kExpiryTimer, kExpiryCheckMs, nullptr);
+      }
+      break;
+    case WM_LBUTTONDBLCLK:
+      OpenLink();
+      std::fputs("左だぶるくりっく\n", stdout);
+      break;
+    case WM_RBUTTONDBLCLK:
+      OpenLink();
+      std::fputs("右だぶるくりっく\n", stdout);
+      break;
+    default:
+      break;
+  }
+}
+
+// Links come only with feed items: the feed reader opens them in the user's browser.
+void CTextMessageWin::OpenLink() const {}
+
+// [SECTION] Content
+
+void CTextMessageWin::SetMessage(const BalloonMessage& message) {
+  CRuntimeRandom random;
+  const BalloonChange change =
+      ::SetMessage(content_, message, timeGetTime(), viewer_.IsMenuOpen(), random);
+  if (change == BalloonChange::ArmTimer) ArmTimer();
+  // A text of blanks loads an empty body, which Draw passes over: hiding keeps the text before
+  // it from staying on show.
+  if (change == BalloonChange::Hide || content_.bodyText.empty()) Hide();
+}
+
+void CTextMessageWin::AttachSequence(const MyXML* sequence) {
+  content_.sequence = sequence;
+  content_.sequenceIndex = 0;
+  content_.deadline = 0;
+}
+
+void CTextMessageWin::ArmTimer() {
+  if (messageWindow_) SetTimer(messageWindow_, kExpiryTimer, kExpiryCheckMs, nullptr);
+}
+
+void CTextMessageWin::Hide() {
+  if (messageWindow_) ShowWindow(messageWindow_, SW_HIDE);
+  if (tailWindow_) ShowWindow(tailWindow_, SW_HIDE);
+}
+
+// [SECTION] Drawing
+
+void CTextMessageWin::Draw(BalloonDrawMode mode) {
+  if (viewer_.IsMenuOpen() || content_.bodyText.empty()) return;
+  const BalloonPage page = CurrentPage(content_);
+  if (page.length == 0) {
+    SetMessage({});
+    return;
+  }
+  if (mode == BalloonDrawMode::Measure) {
+    size_ = Measure(content_.title, page.text);
+    return;
+  }
+  if (!messageWindow_) return;
+  shownTitle_ = content_.title;
+  shownPage_.assign(page.text);
+  size_ = Measure(shownTitle_, shownPage_);
+  TurnPage(content_, page);
+
+  Place(viewer_.GetWindowPosition());
+  SetWindowPos(messageWindow_, nullptr, position_.x, position_.y, size_.width, size_.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  // Shown without activation: the character window keeps the keyboard.
+  ShowWindow(tailWindow_, SW_SHOWNOACTIVATE);
+  SetLayeredWindowAttributes(messageWindow_, kColourKey, 255, LWA_COLORKEY | LWA_ALPHA);
+  ShowWindow(messageWindow_, SW_SHOWNOACTIVATE);
+  InvalidateRect(messageWindow_, nullptr, FALSE);
+  UpdateWindow(messageWindow_);
+}
+
+void CTextMessageWin::Place(ScreenPoint character) {
+  const BalloonPlacement placement = PlaceBalloon(character, viewer_.GetScreenInfo(), size_);
+  balloonOnLeft_ = placement.balloonOnLeft;
+  position_ = placement.body;
+  if (!messageWindow_) return;
+  constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(messageWindow_, nullptr, placement.body.x, placement.body.y, 0, 0, kMoveOnly);
+  SetWindowPos(tailWindow_, nullptr, placement.tail.x, placement.tail.y, 0, 0, kMoveOnly);
+  InvalidateRect(tailWindow_, nullptr, FALSE);  // the tail may have changed sides
+}
+
+void CTextMessageWin::FollowCharacter(ScreenPoint character) {
+  RewindPage(content_);
+  Draw(BalloonDrawMode::Show);
+  Place(character);
+}
+
+BalloonLayout CTextMessageWin::LayOut(HDC dc, std::string_view title, std::string_view page) const {
+  return LayOutBalloon(title, page, [&](BalloonFont font, std::string_view line) {
+    SelectObject(dc, font == BalloonFont::Title ? titleFont_ : bodyFont_);
+    const std::wstring wide = WidenShiftJis(line);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return TextExtent{size.cx, size.cy};
+  });
+}
+
+PixelSize CTextMessageWin::Measure(std::string_view title, std::string_view page) const {
+  const HDC memory = CreateCompatibleDC(nullptr);
+  if (!memory) return size_;
+  const PixelSize size = LayOut(memory, title, page).size;
+  DeleteDC(memory);
+  return size;
+}
+
+void CTextMessageWin::PaintBody(HDC dc) const {
+  const BalloonLayout layout = LayOut(dc, shownTitle_, shownPage_);
+  const HBRUSH keyBrush = CreateSolidBrush(kColourKey);
+  const RECT whole{0, 0, layout.size.width, layout.size.height};
+  FillRect(dc, &whole, keyBrush);
+  DeleteObject(keyBrush);
+  const HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  RoundRect(dc, 0, 0, layout.size.width, layout.size.height, kCornerDiameter, kCornerDiameter);
+  SelectObject(dc, previousPen);
+  SelectObject(dc, previousBrush);
+
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, kTextColour);
+  for (const PlacedLine& line : layout.lines) DrawLine(dc, line, titleFont_, bodyFont_);
+}
+
+void CTextMessageWin::PaintTail(HDC dc) const {
+  const HDC memory = CreateCompatibleDC(dc);
+  const HGDIOBJ previous = SelectObject(memory, balloonOnLeft_ ? tailToRight_ : tailToLeft_);
+  BitBlt(dc, 0, 0, kBalloonTailSide, kBalloonTailSide, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+}
