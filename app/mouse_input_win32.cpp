@@ -39,7 +39,8 @@ std::optional<LRESULT> OnHitTest(NimbetViewer& viewer, LPARAM lParam) {
   const std::uint32_t now = timeGetTime();
   SceneOptions& options = viewer.render.options;
   if (options.dragMarker != 0 || GetAsyncKeyState(VK_LBUTTON) == 0) return std::nullopt;
-  const CaptionPress press = ClassifyCaptionPress(now, viewer.lastHitTestTime, GetDoubleClickTime());
+  const CaptionPress press =
+      ClassifyCaptionPress(now, viewer.lastHitTestTime, GetDoubleClickTime());
   if (press.doubleClick) {
     // The hit-test position is on the screen; the client area starts at the window's corner.
     InputEvent& input = viewer.input;

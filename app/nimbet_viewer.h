@@ -1,6 +1,7 @@
 // The one viewer object: it owns everything that lives for the whole run (settings, screen and
-// window state, menus, the balloon, render state, sound table) and drives the window cycle. Constructed before WinMain
-// and destroyed after it; the user-interface thread owns every field unless a comment says so.
+// window state, menus, the balloon, render state, sound table) and drives the window cycle.
+// Constructed before WinMain and destroyed after it; the user-interface thread owns every field
+// unless a comment says so.
 #pragma once
 
 #include <windows.h>

@@ -80,5 +80,6 @@ void RunNotifyMail(NimbetViewer& viewer) {
 
 void RunActionPick(NimbetViewer& viewer, std::int32_t action, std::string_view meshName) {
   CRuntimeRandom random;
-  Apply(viewer, viewer.render.sequencer.NextAction({}, action, meshName, ReadInputs(viewer), random));
+  ActionSequencer& sequencer = viewer.render.sequencer;
+  Apply(viewer, sequencer.NextAction({}, action, meshName, ReadInputs(viewer), random));
 }

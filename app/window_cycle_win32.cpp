@@ -102,7 +102,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   if (!viewer.mainWindow) return TurnResult::StartupFailed;
   ShowWindow(viewer.mainWindow, SW_HIDE);
 
-  viewer.balloon.Create(viewer.instance, viewer.mainWindow);
+  viewer.balloon.Create(viewer.instance);
   viewer.balloon.Draw(BalloonDrawMode::Measure);
   viewer.balloon.Place({settings.winx, settings.winy});
 

@@ -40,6 +40,12 @@ std::optional<LRESULT> HandleMessage(NimbetViewer& viewer, HWND window, UINT mes
     case WM_MOVE:
       OnMove(viewer, lParam);
       break;
+    case WM_WINDOWPOSCHANGED:
+      // Raised or made always on top: the balloon goes above it again.
+      if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) {
+        viewer.balloon.KeepAbove();
+      }
+      break;
     case WM_PAINT:
       DrawFrameNow(viewer);
       break;

@@ -48,9 +48,13 @@ HFONT CreateBalloonFont(int pointSize, int weight, int dpi) {
                      ANTIALIASED_QUALITY, DEFAULT_PITCH, nullptr);
 }
 
-HWND CreateBalloonWindow(HINSTANCE instance, const wchar_t* title, int side, HWND owner) {
-  const HWND window = CreateWindowExW(WS_EX_LAYERED, kClassName, title, WS_POPUP, CW_USEDEFAULT,
-                                      CW_USEDEFAULT, side, side, owner, nullptr, instance, nullptr);
+// Without an owner, for Wine hands a window that owns others no "always on top" (it passes it to
+// the top owned window instead): the balloon keeps itself above the character (KeepAbove). As
+// tool windows they stay off the taskbar.
+HWND CreateBalloonWindow(HINSTANCE instance, const wchar_t* title, int side) {
+  const HWND window =
+      CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW, kClassName, title, WS_POPUP, CW_USEDEFAULT,
+                      CW_USEDEFAULT, side, side, nullptr, nullptr, instance, nullptr);
   if (!window) return nullptr;
   ShowWindow(window, SW_HIDE);
   SetLayeredWindowAttributes(window, kColourKey, 0, LWA_COLORKEY);
@@ -69,7 +73,7 @@ void DrawLine(HDC dc, const PlacedLine& line, HFONT titleFont, HFONT bodyFont) {
 
 CTextMessageWin::~CTextMessageWin() { Destroy(); }
 
-void CTextMessageWin::Create(HINSTANCE instance, HWND owner) {
+void CTextMessageWin::Create(HINSTANCE instance) {
   content_.bodyText.reserve(kReservedText);
   WNDCLASSW windowClass{};
   windowClass.style = CS_OWNDC | CS_DBLCLKS;
@@ -80,9 +84,9 @@ void CTextMessageWin::Create(HINSTANCE instance, HWND owner) {
   windowClass.lpszClassName = kClassName;
   RegisterClassW(&windowClass);  // fails harmlessly from the second character window on
 
-  messageWindow_ = CreateBalloonWindow(instance, L"message", kInitialSide, owner);
+  messageWindow_ = CreateBalloonWindow(instance, L"message", kInitialSide);
   if (messageWindow_) BalloonWindows().Add(messageWindow_, this);
-  tailWindow_ = CreateBalloonWindow(instance, L"balloon", kBalloonTailSide, messageWindow_);
+  tailWindow_ = CreateBalloonWindow(instance, L"balloon", kBalloonTailSide);
   if (tailWindow_) BalloonWindows().Add(tailWindow_, this);
 
   tailToRight_ = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_TAIL_TO_RIGHT));
@@ -97,7 +101,8 @@ void CTextMessageWin::CreateFonts() {
 }
 
 void CTextMessageWin::Destroy() {
-  if (messageWindow_) DestroyWindow(messageWindow_);  // the tail, owned by it, goes too
+  if (tailWindow_) DestroyWindow(tailWindow_);
+  if (messageWindow_) DestroyWindow(messageWindow_);
   BalloonWindows().Remove(messageWindow_);
   BalloonWindows().Remove(tailWindow_);
   messageWindow_ = tailWindow_ = nullptr;
@@ -239,6 +244,24 @@ void CTextMessageWin::Place(ScreenPoint character) {
   SetWindowPos(messageWindow_, nullptr, placement.body.x, placement.body.y, 0, 0, kMoveOnly);
   SetWindowPos(tailWindow_, nullptr, placement.tail.x, placement.tail.y, 0, 0, kMoveOnly);
   InvalidateRect(tailWindow_, nullptr, FALSE);  // the tail may have changed sides
+  KeepAbove();
+}
+
+// In the character's band (always on top or not), above it, the tail over the body's edge.
+void CTextMessageWin::KeepAbove() const {
+  const HWND character = viewer_.GetMainWindow();
+  if (!messageWindow_ || !character) return;
+  const bool topMost = (GetWindowLongW(character, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  for (const HWND window : {messageWindow_, tailWindow_}) {
+    if (topMost) {
+      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
+    } else {
+      // Leaving the top-most band puts a window at the top of the others already.
+      SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
+      SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, kOrderOnly);
+    }
+  }
 }
 
 void CTextMessageWin::FollowCharacter(ScreenPoint character) {

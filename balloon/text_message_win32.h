@@ -1,7 +1,7 @@
 // The speech balloon beside the character: CTextMessageWin owns two colour-keyed layered
 // windows, the white rounded body with the text and the 32 × 32 tail pointing at the character,
 // with their fonts and tail bitmaps, and the content they show (balloon_content.h). It borrows
-// the viewer for the character window's place and size and whether a menu is open.
+// the viewer for the character window's handle, place and size and whether a menu is open.
 //
 // The viewer holds one for the whole run; its windows live from Create to Destroy, once per
 // character window. Everything runs on the user-interface thread.
@@ -30,9 +30,9 @@ class CTextMessageWin {
   CTextMessageWin(const CTextMessageWin&) = delete;
   CTextMessageWin& operator=(const CTextMessageWin&) = delete;
 
-  // Makes the hidden windows, owned by the character window, with their fonts and bitmaps.
-  void Create(HINSTANCE instance, HWND owner);
-  // Destroys them (the tail goes with the body) and forgets the text.
+  // Makes the hidden windows with their fonts and bitmaps; the character window must exist.
+  void Create(HINSTANCE instance);
+  // Destroys them and forgets the text.
   void Destroy();
 
   // Loads a text, or the attached sequence's next entry, and arms the expiry timer; it never
@@ -49,6 +49,9 @@ class CTextMessageWin {
 
   // The character window moved: the page on show is drawn again beside its new place.
   void FollowCharacter(ScreenPoint character);
+
+  // Puts the windows back above the character window, whose place in the z-order changed.
+  void KeepAbove() const;
 
   // From now on the balloon shows the node's children one after another.
   void AttachSequence(const MyXML* sequence);

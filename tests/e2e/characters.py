@@ -33,9 +33,12 @@ class Character:
     # fully transparent at every frame.
     solid_points: list[tuple[int, int]] = field(default_factory=list)
     clear_points: list[tuple[int, int]] = field(default_factory=list)
-    # A window-relative point at base size on a part whose right-click starts a scripted action
-    # that talks; None while it is not known.
+    # Window-relative points at base size, drawn at every frame (a click on a transparent pixel
+    # goes to the desktop): on a part whose right-click starts a scripted action that talks, and
+    # on a part whose double-click (while paused) selects a joint that a drag turns. None while
+    # not known.
     talking_part: tuple[int, int] | None = None
+    posable_part: tuple[int, int] | None = None
 
 
 # [SECTION] The fixture scene
@@ -138,11 +141,21 @@ def fixture_scene_text() -> str:
         " ambientColor 0.8 0.8 0.8",
         " texture hat",
         " tex-filter 0",
-        # Invisible, drawn only by the pick pass: a right-click on the body's front picks it.
+        # Its red grows a step each frame, keyed at every frame: each frame of the range looks
+        # different, even with the joints held.
+        f" colorR: {curve(*[(f, 0.2 + 0.8 * (f - 1) / 59) for f in range(1, 61)])}",
+        f" diffuse: {curve((1, 1))}",
+        # Invisible, drawn only by the pick pass: a right-click on the body's front starts the
+        # action "Pat"; a double-click on the arm's resting place selects the joint "arm".
         *box_mesh("pick_body", box_positions(-25, 25, -50, 20, 16, 20), smooth_normals=False,
                   material=["picking: Pat"]),
+        *box_mesh("pick_arm", box_positions(32, 64, 10, 34, 8, 12), smooth_normals=False,
+                  material=["picking: arm"]),
         "joint root",
         "joint arm root",
+        # Posed by the user, it turns about Z alone, within ±1.5 rad.
+        " limit-rotate-min-z: -1.5",
+        " limit-rotate-max-z: 1.5",
         f" translateX: {curve((1, 30))}",
         f" translateY: {curve((1, 22))}",
         # Up by 0.7 rad (40°) and back, over the scene's 60 frames.
@@ -209,6 +222,7 @@ FIXTURE_CHARACTER = Character(
     solid_points=[(120, 180), (100, 220)],
     clear_points=[(120, 65), (112, 57), (128, 73), *WINDOW_CORNERS],
     talking_part=(120, 180),
+    posable_part=(172, 122),  # the arm by its shoulder, which it covers however it swings
 )
 
 

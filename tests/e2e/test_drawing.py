@@ -1,6 +1,7 @@
 """The character on the desktop: drawn inside its window with exact per-pixel transparency,
 animated, translucent with the "alpha" setting, and drawn at every anti-aliasing level the driver
-offers. The screenshots are kept as artifacts."""
+offers. The screenshots are kept as artifacts. The speech balloon, which comes and goes beside
+and over the character as it talks, is left out of every comparison."""
 
 from __future__ import annotations
 
@@ -13,6 +14,7 @@ from harness import COMPOSITOR_ROOT_COLOUR, ROOT_COLOUR, WM_CLOSE, Rect, wait_un
 
 KEY = "Software\\Nimbet"
 WINDOW_CLASS = "vurozirire"
+BALLOON_CLASS = "messagebox"
 TRANSLUCENT_ALPHA = 160
 MARGIN = 40  # pixels around the window checked for an untouched background
 
@@ -22,6 +24,16 @@ def drawn_pixels(image, rect: Rect, background) -> set[tuple[int, int]]:
     return {(x - rect.left, y - rect.top)
             for y in range(rect.top, rect.bottom) for x in range(rect.left, rect.right)
             if image.getpixel((x, y)) != background}
+
+
+def balloon_area(desktop, program) -> list[Rect]:
+    """Where the program's balloon windows (body and tail) are, shown or not."""
+    return [w.rect for w in desktop.find_windows(class_name=BALLOON_CLASS) if w.pid == program.pid]
+
+
+def outside_balloon(points, area: list[Rect]):
+    return [(x, y) for x, y in points
+            if not any(r.left <= x < r.right and r.top <= y < r.bottom for r in area)]
 
 
 def start_character(desktop, background=ROOT_COLOUR, character=CHARACTER):
@@ -41,16 +53,17 @@ def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desk
     desktop.registry.write_dword(KEY, "winx", 150)
     desktop.registry.write_dword(KEY, "winy", 100)
     desktop.registry.write_dword(KEY, "factor_size", 15)
-    _, window = start_character(desktop, character=character)
+    program, window = start_character(desktop, character=character)
     width, height = (size * 3 // 2 for size in character.base_size)
     rect = window.rect
     assert (rect.left, rect.top, rect.width, rect.height) == (150, 100, width, height)
 
     screen = desktop.screenshot(artifacts / "desktop.png")
+    balloon = balloon_area(desktop, program)
     around = [(x, y) for y in range(rect.top - MARGIN, rect.bottom + MARGIN)
               for x in range(rect.left - MARGIN, rect.right + MARGIN)
               if not (rect.left <= x < rect.right and rect.top <= y < rect.bottom)]
-    assert [p for p in around if screen.getpixel(p) != ROOT_COLOUR] == []
+    assert [p for p in outside_balloon(around, balloon) if screen.getpixel(p) != ROOT_COLOUR] == []
 
     drawn = drawn_pixels(screen, rect, ROOT_COLOUR)
     assert len(drawn) > rect.width * rect.height // 10
@@ -59,7 +72,8 @@ def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desk
         return (rect.left + int(point[0] * scale), rect.top + int(point[1] * scale))
     assert [p for p in character.solid_points if screen.getpixel(at(p)) == ROOT_COLOUR] == []
     # Fully transparent pixels leave the desktop exactly as it was, not darkened or tinted.
-    assert [p for p in character.clear_points if screen.getpixel(at(p)) != ROOT_COLOUR] == []
+    clear = outside_balloon([at(p) for p in character.clear_points], balloon)
+    assert [p for p in clear if screen.getpixel(p) != ROOT_COLOUR] == []
 
 
 def changed_points(first, second, rect: Rect) -> list[tuple[int, int]]:
@@ -78,29 +92,34 @@ SECOND_ROUND_AFTER = 2.5
 
 @pytest.mark.parametrize("round_start", [0.0, SECOND_ROUND_AFTER])
 def test_the_character_is_animated_and_keeps_moving(desktop, artifacts, round_start):
-    _, window = start_character(desktop)
+    program, window = start_character(desktop)
     rect = window.rect
     time.sleep(round_start)
     started = time.monotonic()
     shots = []
+    balloon = []
     for index, moment in enumerate(ROUND_MOMENTS):
         time.sleep(max(0.0, started + moment - time.monotonic()))
+        balloon += balloon_area(desktop, program)
         shots.append(desktop.screenshot(artifacts / f"moment-{index}.png"))
-    changes = [changed_points(a, b, rect) for a, b in zip(shots, shots[1:])]
+    balloon += balloon_area(desktop, program)
+    changes = [outside_balloon(changed_points(a, b, rect), balloon)
+               for a, b in zip(shots, shots[1:])]
     assert max(len(points) for points in changes) > 100
     outside = [p for points in changes for p in points
                if not (rect.left <= p[0] < rect.right and rect.top <= p[1] < rect.bottom)]
     assert outside == []
 
 
-def steady_screen(desktop, rect: Rect, path):
+def steady_screen(desktop, program, rect: Rect, path):
     """The screen, and the window's pixels that stay the same over a moment (the parts of the
     character the animation does not move, and the background)."""
     first = desktop.screenshot(path)
     time.sleep(0.4)
     second = desktop.screenshot()
-    steady = {(x, y) for y in range(rect.top, rect.bottom) for x in range(rect.left, rect.right)
-              if first.getpixel((x, y)) == second.getpixel((x, y))}
+    window = [(x, y) for y in range(rect.top, rect.bottom) for x in range(rect.left, rect.right)]
+    steady = {p for p in outside_balloon(window, balloon_area(desktop, program))
+              if first.getpixel(p) == second.getpixel(p)}
     return first, steady
 
 
@@ -113,7 +132,7 @@ def test_the_alpha_setting_shows_the_character_at_160_of_255(composited_desktop,
         # comparison needs pixels that stay the same.
         program, window = start_character(composited_desktop, COMPOSITOR_ROOT_COLOUR,
                                           FIXTURE_CHARACTER)
-        shots[alpha] = steady_screen(composited_desktop, window.rect,
+        shots[alpha] = steady_screen(composited_desktop, program, window.rect,
                                      artifacts / f"alpha-{alpha}.png")
         composited_desktop.post_message(WM_CLOSE, class_name=WINDOW_CLASS)
         assert program.wait(timeout=15) == 0

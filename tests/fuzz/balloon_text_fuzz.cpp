@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the balloon's text layout as a message and checks what the window
 // relies on: lines of at most 129 bytes between the wrapping's line feeds, pages that tile the
-// body within its bounds, and lines that tile each page.
+// body within its bounds, lines that tile each page, and a box laid out from lines inside it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "balloon/balloon_layout.h"
 #include "balloon/balloon_text.h"
 
 namespace {
@@ -20,6 +21,21 @@ void CheckLineLengths(std::string_view body) {
   if (body.size() - lineStart > static_cast<std::size_t>(kBalloonWrapBytes) + 1) __builtin_trap();
 }
 
+// The page as the window draws it, one pixel per byte: every line placed is a piece of the page,
+// and the box holds the widest.
+void CheckLayout(std::string_view page) {
+  const BalloonLayout layout = LayOutBalloon({}, page, [](BalloonFont, std::string_view line) {
+    return TextExtent{static_cast<int>(line.size()), 12};
+  });
+  for (const PlacedLine& line : layout.lines) {
+    const bool insidePage = line.text.data() >= page.data() &&
+                            line.text.data() + line.text.size() <= page.data() + page.size();
+    if (!insidePage || static_cast<std::size_t>(layout.size.width) < line.text.size()) {
+      __builtin_trap();
+    }
+  }
+}
+
 void CheckPages(std::string_view body) {
   std::size_t start = 0;
   for (BalloonPage page = PageAt(body, start); page.length > 0; page = PageAt(body, start)) {
@@ -30,6 +46,7 @@ void CheckPages(std::string_view body) {
     std::size_t lineBytes = 0;
     for (const std::string_view line : PageLines(page.text)) lineBytes += line.size() + 1;
     if (lineBytes != page.text.size() + 1) __builtin_trap();
+    CheckLayout(page.text);
     start = NextPageStart(start, page);
   }
   if (start < body.size()) __builtin_trap();
