@@ -5,7 +5,8 @@ an arm skinned to a joint that swings it up and down, and a lit sign whose embed
 fully transparent hole; it says hello for a few seconds at start-up, and a right-click on its body
 starts an action whose script talks in the balloon. DEFAULT_CHARACTER is the program's own
 character from the build tree. The tests take `CHARACTER`, the default one; the window test shows
-the fixture as well, for its hole, and the alpha test only the fixture, which holds still.
+the fixture as well, for its hole, and the alpha and frame-stepping tests only the fixture, which
+holds still and whose every frame looks different.
 """
 
 from __future__ import annotations
@@ -242,6 +243,10 @@ DEFAULT_CHARACTER = Character(
     # start-up message the default has).
     solid_points=[(120, 120), (120, 200)],
     clear_points=WINDOW_CORNERS,
+    # The face lies on the head's pick mesh, whose picking name is both the action "head" (with
+    # the script "pat") and the joint "head", free on all three axes.
+    talking_part=(120, 120),
+    posable_part=(120, 120),
 )
 
 CHARACTER = DEFAULT_CHARACTER

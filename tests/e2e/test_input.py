@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from characters import CHARACTER
+from characters import CHARACTER, FIXTURE_CHARACTER
 from harness import ROOT_COLOUR, WM_COMMAND, Rect, wait_until
 
 KEY = "Software\\Nimbet"
@@ -20,15 +20,15 @@ SETTLE = 0.4        # seconds for a key or drag to show
 DOUBLE_CLICK_TIME = 0.5  # the system's, at its default
 
 
-def start_character(desktop):
+def start_character(desktop, character=CHARACTER):
     """Starts the character at START and waits until it is drawn."""
     desktop.registry.write_dword(KEY, "winx", START[0])
     desktop.registry.write_dword(KEY, "winy", START[1])
-    CHARACTER.install(desktop.workdir)
-    program = desktop.start_nimbet(CHARACTER.command_line)
+    character.install(desktop.workdir)
+    program = desktop.start_nimbet(character.command_line)
     window = desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20)
     rect = window.rect
-    inside = [(rect.left + x, rect.top + y) for x, y in CHARACTER.solid_points]
+    inside = [(rect.left + x, rect.top + y) for x, y in character.solid_points]
     wait_until(lambda: all(desktop.pixel(*p) != ROOT_COLOUR for p in inside), 20,
                "the character's first frame")
     return program, rect
@@ -106,7 +106,10 @@ def test_space_pauses_and_resumes_the_animation(desktop):
 
 
 def test_comma_and_period_step_one_frame_and_q_goes_back_to_the_start_while_paused(desktop):
-    program, rect = start_character(desktop)
+    # The fixture: its sign changes colour with every frame whatever the joints do, and a frame
+    # looks the same however it was reached. (The default character's start frame, redrawn
+    # after other frames, can differ by some edge pixels.)
+    program, rect = start_character(desktop, FIXTURE_CHARACTER)
     pause(desktop, rect, program)
 
     def after(*keys):
@@ -116,7 +119,7 @@ def test_comma_and_period_step_one_frame_and_q_goes_back_to_the_start_while_paus
 
     first = after("q")
     assert after("comma") == first  # nothing before the start frame
-    # The joints keep the pose they were held in; what else moves shows the frame.
+    # The joints keep the pose they were held in; the sign's colour shows the frame.
     forward = after("period")
     assert forward != first
     assert after("comma") == first
@@ -155,3 +158,32 @@ def test_escape_ends_the_program(desktop):
     program, rect = start_character(desktop)
     desktop.press_keys("Escape", at=rect.center)
     assert program.wait(timeout=15) == 0
+
+
+TRAY_NOTIFICATION = 0x400 + 1  # WM_USER + 1, the mouse message in lParam
+WM_LBUTTONDOWN = 0x201
+WM_LBUTTONDBLCLK = 0x203
+MENU_CLASS = "#32768"
+
+
+def test_the_tray_icon_opens_its_menu_and_a_double_click_hides_and_shows_the_character(desktop):
+    program, rect = start_character(desktop)
+    desktop.post_message(TRAY_NOTIFICATION, 0, WM_LBUTTONDOWN, class_name=WINDOW_CLASS)
+    desktop.wait_for_window(MENU_CLASS, program=program)
+    desktop.click(5, 5)  # elsewhere: the menu closes
+    desktop.wait_for_window_gone(MENU_CLASS, timeout=10)
+
+    def character_visible():
+        return desktop.find_windows(WINDOW_CLASS)[0].visible
+
+    desktop.post_message(TRAY_NOTIFICATION, 0, WM_LBUTTONDBLCLK, class_name=WINDOW_CLASS)
+    wait_until(lambda: not character_visible(), 5, "the character to hide")
+    desktop.post_message(TRAY_NOTIFICATION, 0, WM_LBUTTONDBLCLK, class_name=WINDOW_CLASS)
+    wait_until(character_visible, 5, "the character to show again")
+    # Shown, drawn and playing again.
+    shots = []
+    for _ in range(3):
+        time.sleep(0.3)
+        shots.append(character_picture(desktop, rect, program))
+    assert any(a != b for a, b in zip(shots, shots[1:]))
+    assert len([p for p in shots[-1] if p != ROOT_COLOUR]) > rect.width * rect.height // 10
