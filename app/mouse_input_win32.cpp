@@ -18,7 +18,8 @@ void RecordPosition(InputEvent& input, LPARAM lParam) {
   input.y = static_cast<std::int16_t>(GET_Y_LPARAM(lParam));
 }
 
-// Ctrl + right press: the popup menu at the cursor, loaded afresh each time.
+// Ctrl + right press: the popup menu at the cursor, loaded afresh each time. (The equipment
+// submenu joins it with the menu commands that fill it.)
 void ShowPopupMenu(NimbetViewer& viewer, HWND window, LPARAM lParam) {
   POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ClientToScreen(window, &point);

@@ -273,6 +273,13 @@ void CTextMessageWin::FollowCharacter(ScreenPoint character) {
 BalloonLayout CTextMessageWin::LayOut(HDC dc, std::string_view title, std::string_view page) const {
   return LayOutBalloon(title, page, [&](BalloonFont font, std::string_view line) {
     SelectObject(dc, font == BalloonFont::Title ? titleFont_ : bodyFont_);
+    // Windows measures an empty line as high as the font, Wine as 0 high: a blank line keeps
+    // the font's height on both.
+    if (line.empty()) {
+      TEXTMETRICW metrics{};
+      GetTextMetricsW(dc, &metrics);
+      return TextExtent{0, metrics.tmHeight};
+    }
     const std::wstring wide = WidenShiftJis(line);
     SIZE size{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
