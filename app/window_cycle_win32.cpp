@@ -127,8 +127,8 @@ bool ReadSceneFile(NimbetViewer& viewer) {
   RenderState& render = viewer.render;
   SceneTarget target{render.model, render.sequencer.actions, render.sequencer.behaviour,
                      render.options, viewer.screen, viewer.settings, render.viewTranslation,
-                     viewer.feedUrl,
-                     viewer.pendingMessage, viewer.pendingMessageSeconds, viewer.soundList,
+                     viewer.feedUrl, viewer.pendingMessage, viewer.pendingMessageSeconds,
+                     viewer.soundList,
                      [&viewer](std::int32_t percent) { viewer.loadProgress = percent; },
                      [&viewer](bool loading) { viewer.loading = loading; },
                      [](const std::string& text) {
@@ -148,6 +148,12 @@ void RegisterWindowClass(HINSTANCE instance) {
 }
 
 }  // namespace
+
+// [SECTION] Main loop (continued)
+
+void DrawFrameNow(NimbetViewer& viewer) {
+  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
+}
 
 // [SECTION] Start-up
 
@@ -181,10 +187,6 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
     if (RunWindowTurn(viewer, baseSize) == TurnResult::StartupFailed) return -1;
   }
   return 0;
-}
-
-void DrawFrameNow(NimbetViewer& viewer) {
-  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
 }
 
 // [SECTION] Creation
