@@ -100,11 +100,14 @@ void CTextMessageWin::CreateFonts() {
   titleFont_ = CreateBalloonFont(kTitlePointSize, FW_BOLD, dpi);
 }
 
+// Also run by the destructor at exit, after the window map may be gone: the map is touched only
+// while there are windows.
 void CTextMessageWin::Destroy() {
-  if (tailWindow_) DestroyWindow(tailWindow_);
-  if (messageWindow_) DestroyWindow(messageWindow_);
-  BalloonWindows().Remove(messageWindow_);
-  BalloonWindows().Remove(tailWindow_);
+  for (const HWND window : {tailWindow_, messageWindow_}) {
+    if (!window) continue;
+    DestroyWindow(window);
+    BalloonWindows().Remove(window);
+  }
   messageWindow_ = tailWindow_ = nullptr;
   content_.bodyText.clear();
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(tailToRight_), static_cast<HGDIOBJ>(tailToLeft_),
@@ -175,7 +178,8 @@ void CTextMessageWin::HandleBodyMessage(HWND window, UINT message, WPARAM wParam
   }
 }
 
-// Links come only with feed items: the feed reader opens them in the user's browser.
+// Only feed items carry links, and opening one in the user's browser comes with the feed
+// reader; until then no text has a link, and a double-click does nothing more.
 void CTextMessageWin::OpenLink() const {}
 
 // [SECTION] Content
