@@ -12,6 +12,12 @@ LoopStep NextLoopStep(const FramePacing& pacing, std::uint32_t now) {
   return {false, 1};
 }
 
+void SetFrameRate(FramePacing& pacing, std::uint32_t framesPerSecond) {
+  pacing.framePeriod = 1000 / framesPerSecond;
+  pacing.sleepThreshold =
+      static_cast<std::uint32_t>(pacing.framePeriod * static_cast<double>(0.9f));
+}
+
 void FinishFrame(FramePacing& pacing, std::uint32_t frameStart, std::uint32_t frameEnd) {
   const std::uint32_t duration = frameEnd - frameStart;
   pacing.lastFrameStart = frameStart;

@@ -24,6 +24,13 @@ struct LoopStep {
 
 LoopStep NextLoopStep(const FramePacing& pacing, std::uint32_t now);
 
+// The frame rates the popup menu offers, in the order of its items.
+inline constexpr std::uint32_t kFrameRates[] = {10, 15, 20, 25, 30, 60};
+
+// The period of a frame rate, and a sleep threshold at nine tenths of it (as a float widened to
+// double, which leaves it a little below): 60 fps gives 16 and 14.
+void SetFrameRate(FramePacing& pacing, std::uint32_t framesPerSecond);
+
 // Moves lastFrameStart on after a frame drawn from frameStart to frameEnd, so that a frame that
 // overran whole periods causes no burst of catch-up frames.
 void FinishFrame(FramePacing& pacing, std::uint32_t frameStart, std::uint32_t frameEnd);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <vector>
 
 class NimbetViewer;
 
@@ -22,6 +24,14 @@ class MenuCommands {
   void Load(HINSTANCE instance);
   void Unload();
   HMENU menu() const { return menu_; }
+
+  // The submenu reached from the shown menu by these positions, level by level; the shown menu
+  // for an empty path, null when a level is missing.
+  HMENU FindSubmenu(const std::vector<int>& path) const;
+
+  // Adds a command item to the submenu at this position of the shown menu, when there is one.
+  void InsertItem(int position, int commandId, std::string_view text);
+  void SetItemText(int commandId, std::string_view text);
 
   // An id that already has a handler keeps its first one.
   void RegisterCommand(int commandId, CommandHandler handler, NimbetViewer& viewer);
@@ -45,3 +55,7 @@ class MenuCommands {
   HMENU menu_ = nullptr;    // its first submenu: the menu that is shown
   std::map<std::uint16_t, Handler> handlers_;
 };
+
+// Puts a command item with Shift-JIS text into the menu before the item whose id is one greater,
+// or at its end when there is none: items added in increasing id order follow each other.
+void InsertCommandItem(HMENU menu, int commandId, std::string_view text);

@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include "anim/user_posing.h"
+#include "app/equipment_menu_win32.h"
 #include "app/mouse_gestures.h"
 #include "app/nimbet_viewer.h"
 #include "app/window_input_win32.h"
@@ -18,14 +19,15 @@ void RecordPosition(InputEvent& input, LPARAM lParam) {
   input.y = static_cast<std::int16_t>(GET_Y_LPARAM(lParam));
 }
 
-// Ctrl + right press: the popup menu at the cursor, loaded afresh each time. (The equipment
-// submenu joins it with the menu commands that fill it.)
+// Ctrl + right press: the popup menu at the cursor, loaded afresh each time with the costume
+// submenu of the current selection.
 void ShowPopupMenu(NimbetViewer& viewer, HWND window, LPARAM lParam) {
   POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ClientToScreen(window, &point);
   MenuCommands& menu = viewer.popupMenu;
   menu.Load(viewer.instance);
   menu.SetChecked(viewer.frameRateCommand, true);
+  AddEquipmentMenu(viewer);
   // TrackPopupMenu returns when the menu closes; the chosen command comes as WM_COMMAND.
   TrackPopupMenu(menu.menu(), TPM_BOTTOMALIGN, point.x, point.y, 0, window, nullptr);
   menu.Unload();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display_sizes.h"
 #include "app/frame_pacing.h"
 #include "app/input_event.h"
 #include "app/menu_commands_win32.h"
@@ -75,6 +76,7 @@ class NimbetViewer final : public NimbetViewerIF {
   RunState runState = Running;
   FramePacing pacing;
   std::vector<PixelFormatEntry> pixelFormats;  // anti-aliasing choices of the current window
+  std::vector<DisplaySizeChoice> displaySizes; // built once at start-up
   float sizeFactor = 1.0f;             // window scale against the base size; 0 fills the screen
   bool visible = true;
   std::int32_t frameRateCommand = ID_FRAME_RATE_60;  // the frame-rate item with the check mark

@@ -1,9 +1,15 @@
-// Ids shared by the resource script and the code: menu and bitmap resources and menu command ids.
+// Ids shared by the resource script and the code: menu, dialog, icon and bitmap resources, control
+// ids and menu command ids.
 // Plain macros, since the resource compiler reads this file too.
 #pragma once
 
 #define IDR_TRAY_MENU 105
 #define IDR_POPUP_MENU 128
+#define IDI_TRAY_ICON 124
+
+// The progress window shown while the scene is read, and its bar.
+#define IDD_PROGRESS 111
+#define IDC_PROGRESS_BAR 1020
 
 // The speech balloon's tail, 32 × 32: down to the bottom right, and its mirror image.
 #define IDB_TAIL_TO_RIGHT 109
@@ -19,9 +25,12 @@
 #define ID_FOLLOW_MOUSE 40007
 #define ID_SAVE_SETTINGS 40008
 #define ID_DELETE_SETTINGS 40009
+#define ID_NO_OPERATION 40011
 #define ID_STARTUP_SHORTCUT 40012
 #define ID_HEAD_TRACKING 40013
+#define ID_HEAD_TRACKING_DIALOG 40015
 #define ID_PAUSE 113
+#define ID_FETCH_FEED 115
 #define ID_NO_CONNECT 117
 #define ID_FRAME_RATE_10 40100
 #define ID_FRAME_RATE_15 40101

@@ -174,3 +174,8 @@ void DeleteSettings(SettingsRegistry& registry) {
   registry.Delete(kPendingKeyPath);
   registry.Delete(kSettingsKeyPath);
 }
+
+bool SaveKeptSettings(SettingsRegistry& registry, const ViewerSettings& settings) {
+  if (!registry.Open(kSettingsKeyPath)) return false;
+  return SaveSettings(registry, settings);
+}

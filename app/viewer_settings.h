@@ -40,3 +40,8 @@ bool LoadSettings(SettingsRegistry& registry, ViewerSettings& settings);
 bool SaveSettings(SettingsRegistry& registry, const ViewerSettings& settings);
 
 void DeleteSettings(SettingsRegistry& registry);
+
+// Saves only over settings the user saved before: the end of a Windows session keeps the last
+// position that way, and never brings back settings the user deleted. False when nothing was
+// saved.
+bool SaveKeptSettings(SettingsRegistry& registry, const ViewerSettings& settings);

@@ -11,9 +11,12 @@
 
 #include "app/commands_win32.h"
 #include "app/nimbet_viewer.h"
+#include "app/progress_window_win32.h"
 #include "app/registry_win32.h"
 #include "app/resource_ids.h"
+#include "app/size_menus_win32.h"
 #include "app/text_win32.h"
+#include "app/tray_icon_win32.h"
 #include "app/viewer_sequencer_win32.h"
 #include "app/wall_clock_win32.h"
 #include "app/window_geometry.h"
@@ -29,6 +32,32 @@ constexpr wchar_t kWindowClassName[] = L"vurozirire";
 constexpr char kMessageScriptPath[] = "message.xml";
 
 enum class TurnResult { Ended, StartupFailed };
+
+// [SECTION] Creation: the monitors the window may go on
+
+ScreenArea AreaOf(const RECT& rect) {
+  return {{rect.left, rect.top}, {rect.right - rect.left, rect.bottom - rect.top}};
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM monitors) {
+  reinterpret_cast<std::vector<ScreenArea>*>(monitors)->push_back(AreaOf(*rect));
+  return TRUE;
+}
+
+std::vector<ScreenArea> DisplayMonitors() {
+  std::vector<ScreenArea> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+ScreenArea PrimaryWorkArea() {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+    return {{0, 0}, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}};
+  }
+  return AreaOf(info.rcWork);
+}
 
 // [SECTION] Main loop
 
@@ -107,6 +136,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   viewer.balloon.Place({settings.winx, settings.winy});
 
   RegisterMenuCommands(viewer);
+  FillSizeMenus(viewer);
   SetCheckMarksFromSettings(viewer);
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
@@ -161,6 +191,7 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
   viewer.sceneFilePath = sceneFilePath;
   viewer.screen.screenWidth = GetSystemMetrics(SM_CXSCREEN);
   viewer.screen.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  StartProgressWindow(viewer);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   viewer.render.options.syncSound = true;
   RegisterWindowClass(viewer.instance);
@@ -183,6 +214,8 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
 
   // The scene's base size holds for the whole run; each window scales it.
   const PixelSize baseSize{viewer.screen.windowWidth, viewer.screen.windowHeight};
+  viewer.displaySizes = BuildDisplaySizes(
+      baseSize, {viewer.screen.screenWidth, viewer.screen.screenHeight});
   while (viewer.runState != Quit) {
     if (RunWindowTurn(viewer, baseSize) == TurnResult::StartupFailed) return -1;
   }
@@ -199,19 +232,19 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
   }
   BuildFontLists(surface);
   if (surface.renderingContext) UploadTextures(surface, viewer.render.model);
-  viewer.trayMenu.Load(viewer.instance);
+  SetTrayIcon(viewer, window, true);
 
-  const ScreenPoint position = ClampWindowPosition(
-      {viewer.settings.winx, viewer.settings.winy},
-      {viewer.screen.windowWidth, viewer.screen.windowHeight},
-      {viewer.screen.screenWidth, viewer.screen.screenHeight});
+  const ScreenPoint position =
+      PlaceOnMonitors({viewer.settings.winx, viewer.settings.winy},
+                      {viewer.screen.windowWidth, viewer.screen.windowHeight}, DisplayMonitors(),
+                      PrimaryWorkArea());
   viewer.settings.winx = position.x;
   viewer.settings.winy = position.y;
   SetWindowPos(window, HWND_TOP, position.x, position.y, 0, 0, SWP_NOSIZE);
 }
 
 void TeardownWindow(NimbetViewer& viewer) {
-  viewer.trayMenu.Unload();
+  SetTrayIcon(viewer, viewer.mainWindow, false);
   ReleaseContext(viewer.surface);
   viewer.balloon.Destroy();
   DestroyWindow(viewer.mainWindow);

@@ -2,6 +2,8 @@
 // fill-screen size, and the saved position kept inside the screen.
 #pragma once
 
+#include <vector>
+
 struct PixelSize {
   int width = 0;
   int height = 0;
@@ -23,3 +25,15 @@ PixelSize ScaledWindowSize(float sizeFactor, PixelSize base, PixelSize screen);
 
 // The saved position moved so that the window's top-left part is on the screen.
 ScreenPoint ClampWindowPosition(ScreenPoint saved, PixelSize window, PixelSize screen);
+
+// A rectangle of the desktop, such as a monitor or its work area; right and bottom exclusive.
+struct ScreenArea {
+  ScreenPoint origin;
+  PixelSize size;
+};
+
+// The saved position kept inside the monitor that shows most of the window there; when no
+// monitor shows any of it (one unplugged, a resolution lowered since the save), inside the
+// primary monitor's work area instead.
+ScreenPoint PlaceOnMonitors(ScreenPoint saved, PixelSize window,
+                            const std::vector<ScreenArea>& monitors, ScreenArea primaryWorkArea);

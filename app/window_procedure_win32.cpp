@@ -2,7 +2,10 @@
 // painting, the menus, and the input handed on to window_input_win32.h.
 #include <windows.h>
 
+#include "app/commands_win32.h"
 #include "app/nimbet_viewer.h"
+#include "app/registry_win32.h"
+#include "app/tray_icon_win32.h"
 #include "app/window_input_win32.h"
 #include "app/window_instance_map.h"
 
@@ -16,6 +19,13 @@ constexpr UINT kNewMailNotification = WM_USER + 5;
 HandleWindowInstanceMap<NimbetViewer>& ViewerWindows() {
   static HandleWindowInstanceMap<NimbetViewer> windows;
   return windows;
+}
+
+// Windows ends the program without its window turns finishing: settings the user keeps in the
+// registry get the last position and flags now, or they would be lost.
+void SaveSettingsAtSessionEnd(NimbetViewer& viewer) {
+  CurrentUserRegistry registry;
+  SaveKeptSettings(registry, CurrentSettings(viewer));
 }
 
 void OnMove(NimbetViewer& viewer, LPARAM lParam) {
@@ -91,12 +101,16 @@ std::optional<LRESULT> HandleMessage(NimbetViewer& viewer, HWND window, UINT mes
       // Capture taken away is not ours to release; only a capture still held is let go.
       if (GetCapture() == window) ReleaseCapture();
       break;
+    case WM_ENDSESSION:
+      if (wParam) SaveSettingsAtSessionEnd(viewer);
+      break;
     case kTrayNotification:
       return OnTrayNotification(viewer, window, lParam);
     case kNewMailNotification:
       OnNewMail(viewer, wParam);
       break;
     default:
+      if (message == TaskbarCreatedMessage()) RestoreTrayIcon(viewer, window);
       break;
   }
   return std::nullopt;

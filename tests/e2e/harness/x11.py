@@ -6,7 +6,7 @@ from __future__ import annotations
 
 from pathlib import Path
 
-from PIL import Image
+from PIL import Image, ImageGrab
 
 from .bounded import HarnessError, check, ignore_errors, run_command
 from .win32 import Rect
@@ -44,6 +44,12 @@ class X11Actions:
     def screenshot_rect(self, rect: Rect) -> Image.Image:
         return self.screenshot().crop((rect.left, rect.top, rect.right, rect.bottom))
 
+    def grab_rect(self, rect: Rect) -> Image.Image:
+        """A screen rectangle read straight from the X server: a few milliseconds where
+        screenshot() takes a tenth of a second, for tests that watch a picture change."""
+        return ImageGrab.grab(bbox=(rect.left, rect.top, rect.right, rect.bottom),
+                              xdisplay=self.env["DISPLAY"]).convert("RGB")
+
     def pixel(self, x: int, y: int) -> tuple[int, int, int]:
         """One screen pixel; for many, take one screenshot() and use its getpixel."""
         return self.screenshot().getpixel((x, y))
@@ -53,9 +59,15 @@ class X11Actions:
     def move_mouse(self, x: int, y: int) -> None:
         self._xdotool("mousemove", x, y)
 
-    def click(self, x: int, y: int, button: int = 1, repeat: int = 1) -> None:
-        """Clicks at a screen point: button 1 left, 2 middle, 3 right."""
-        self._xdotool("mousemove", x, y, "sleep", 0.05, "click", "--repeat", repeat, button)
+    def click(self, x: int, y: int, button: int = 1, repeat: int = 1, holding: str = "") -> None:
+        """Clicks at a screen point: button 1 left, 2 middle, 3 right; `holding` names keys held
+        down during the click ("ctrl", "ctrl+shift")."""
+        held = holding.split("+") if holding else []
+        chain = ["mousemove", x, y, "sleep", 0.05]
+        chain += ["keydown", *held] if held else []
+        chain += ["click", "--repeat", repeat, button]
+        chain += ["keyup", *held] if held else []
+        self._xdotool(*chain)
 
     def drag(self, start: tuple[int, int], end: tuple[int, int], button: int = 1,
              steps: int = 10, step_delay: float = 0.03) -> None:

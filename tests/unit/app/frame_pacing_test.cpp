@@ -67,4 +67,27 @@ TEST(WallClockMs, CombinesSecondsAndMillisecondsWithWrap) {
             static_cast<std::uint32_t>(1'700'000'000ull * 1000 + 999));
 }
 
+
+struct FrameRateCase {
+  std::uint32_t framesPerSecond;
+  std::uint32_t framePeriod;
+  std::uint32_t sleepThreshold;
+};
+
+class SetFrameRateTest : public testing::TestWithParam<FrameRateCase> {};
+
+// The thresholds come from a single-precision 0.9, a little below nine tenths: 10 fps gives 89
+// and 20 fps 44, where a double 0.9 would give 90 and 45.
+TEST_P(SetFrameRateTest, PeriodAndThresholdOfEachMenuRate) {
+  FramePacing pacing;
+  SetFrameRate(pacing, GetParam().framesPerSecond);
+  EXPECT_EQ(pacing.framePeriod, GetParam().framePeriod);
+  EXPECT_EQ(pacing.sleepThreshold, GetParam().sleepThreshold);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuRates, SetFrameRateTest,
+                         testing::Values(FrameRateCase{10, 100, 89}, FrameRateCase{15, 66, 59},
+                                         FrameRateCase{20, 50, 44}, FrameRateCase{25, 40, 35},
+                                         FrameRateCase{30, 33, 29}, FrameRateCase{60, 16, 14}));
+
 }  // namespace

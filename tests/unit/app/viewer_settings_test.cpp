@@ -199,4 +199,20 @@ TEST(DeleteSettings, RemovesTheKeySoDefaultsComeBack) {
   EXPECT_EQ(settings, ViewerSettings{});
 }
 
+TEST(SaveKeptSettings, SavesOverEarlierSettingsOnly) {
+  MemoryRegistry registry;
+  EXPECT_FALSE(SaveKeptSettings(registry, ChangedSettings()));
+  EXPECT_TRUE(registry.keys.empty());  // never saved: nothing is written
+
+  ASSERT_TRUE(SaveSettings(registry, ViewerSettings{}));
+  EXPECT_TRUE(SaveKeptSettings(registry, ChangedSettings()));
+  ViewerSettings loaded;
+  ASSERT_TRUE(LoadSettings(registry, loaded));
+  EXPECT_EQ(loaded.winx, ChangedSettings().winx);
+
+  DeleteSettings(registry);
+  EXPECT_FALSE(SaveKeptSettings(registry, ChangedSettings()));  // deleted stays deleted
+  EXPECT_TRUE(registry.keys.empty());
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/case_name.h"
+
 namespace {
 
 constexpr PixelSize kBase{240, 320};
@@ -48,6 +50,44 @@ INSTANTIATE_TEST_SUITE_P(Positions, ClampWindowPositionTest,
 
 TEST(ClampWindowPosition, WindowLargerThanTheScreenGoesToTheCorner) {
   EXPECT_EQ(ClampWindowPosition({50, 50}, {2000, 1000}, kScreen), (ScreenPoint{0, 0}));
+}
+
+// A primary monitor of 1024 × 768 with a taskbar of 40 at its bottom, and a second one of
+// 1280 × 1024 to its left.
+const std::vector<ScreenArea> kMonitors = {{{0, 0}, {1024, 768}}, {{-1280, 0}, {1280, 1024}}};
+constexpr ScreenArea kPrimaryWorkArea{{0, 0}, {1024, 728}};
+
+struct PlaceCase {
+  const char* name;
+  ScreenPoint saved;
+  ScreenPoint expected;
+};
+
+class PlaceOnMonitorsTest : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceOnMonitorsTest, KeepsTheWindowOnAMonitor) {
+  EXPECT_EQ(PlaceOnMonitors(GetParam().saved, kBase, kMonitors, kPrimaryWorkArea),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PlaceOnMonitorsTest,
+    testing::Values(
+        PlaceCase{"OnThePrimary", {100, 200}, {100, 200}},
+        // Partly off the primary: pulled in as far as needed, over the taskbar too.
+        PlaceCase{"OverThePrimarysEdge", {900, -20}, {784, 0}},
+        PlaceCase{"OnTheSecondMonitor", {-1000, 600}, {-1000, 600}},
+        PlaceCase{"BelowTheSecondMonitor", {-1000, 1000}, {-1000, 704}},
+        // Mostly on the second monitor: it stays there.
+        PlaceCase{"AcrossBothMostlyLeft", {-200, 100}, {-240, 100}},
+        // No monitor shows it: the primary's work area, above the taskbar.
+        PlaceCase{"RightOfEverything", {3000, 500}, {784, 408}},
+        PlaceCase{"BelowThePrimary", {100, 2000}, {100, 408}},
+        PlaceCase{"FarOutside", {-2147483647 - 1, 2147483647}, {0, 408}}),
+    CaseName<PlaceCase>);
+
+TEST(PlaceOnMonitors, NoMonitorsKnownGivesTheWorkArea) {
+  EXPECT_EQ(PlaceOnMonitors({500, 500}, kBase, {}, kPrimaryWorkArea), (ScreenPoint{500, 408}));
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "app/progress_window_win32.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/nimbet_viewer.h"
+#include "app/resource_ids.h"
+
+namespace {
+
+constexpr UINT_PTR kPollTimer = 0;
+constexpr UINT kPollMilliseconds = 100;
+
+void CentreOnScreen(HWND dialog, const ScreenInfo& screen) {
+  RECT rect{};
+  GetWindowRect(dialog, &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  SetWindowPos(dialog, nullptr, (screen.screenWidth - width) / 2,
+               (screen.screenHeight - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+INT_PTR CALLBACK ProgressDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      auto* viewer = reinterpret_cast<NimbetViewer*>(lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      CentreOnScreen(dialog, viewer->screen);
+      const HWND bar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
+      SendMessageW(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+      SendMessageW(bar, PBM_SETSTEP, 5, 0);
+      SendMessageW(bar, PBM_SETPOS, 0, 0);
+      SetTimer(dialog, kPollTimer, kPollMilliseconds, nullptr);
+      return FALSE;
+    }
+    case WM_TIMER: {
+      const auto* viewer = reinterpret_cast<const NimbetViewer*>(GetWindowLongPtrW(dialog, DWLP_USER));
+      const bool loading = viewer->loading.load();
+      SendMessageW(GetDlgItem(dialog, IDC_PROGRESS_BAR), PBM_SETPOS,
+                   static_cast<WPARAM>(viewer->loadProgress.load()), 0);
+      if (!loading) EndDialog(dialog, 0);
+      return FALSE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+// A named WINAPI function: a 32-bit build cannot take a lambda as a thread procedure.
+DWORD WINAPI ProgressThread(LPVOID viewer) {
+  // The manifest brings the progress bar's class; registering it here as well keeps the bar when
+  // a system ignores the manifest.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  auto* owner = static_cast<NimbetViewer*>(viewer);
+  DialogBoxParamW(owner->instance, MAKEINTRESOURCEW(IDD_PROGRESS), nullptr, ProgressDialogProc,
+                  reinterpret_cast<LPARAM>(viewer));
+  return 0;
+}
+
+}  // namespace
+
+void StartProgressWindow(NimbetViewer& viewer) {
+  // The thread ends by itself; nobody waits for it.
+  if (const HANDLE thread = CreateThread(nullptr, 0, ProgressThread, &viewer, 0, nullptr)) {
+    CloseHandle(thread);
+  }
+}

@@ -1,0 +1,9 @@
+// The start-up shortcut: "Nimbet.lnk" in the user's Startup folder, starting Nimbet.exe of the
+// working directory there with the same scene file.
+#pragma once
+
+#include <string>
+
+// Removes the shortcut when it exists, creates it otherwise. A program started from a CD-ROM
+// refuses with a message box; other failures leave no shortcut and say nothing.
+void ToggleStartupShortcut(const std::string& sceneFilePath);

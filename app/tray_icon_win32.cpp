@@ -1,0 +1,55 @@
+#include "app/tray_icon_win32.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/nimbet_viewer.h"
+#include "app/resource_ids.h"
+#include "app/text_win32.h"
+
+namespace {
+
+// The icon's mouse events arrive at the window as this message, the mouse message in lParam.
+constexpr UINT kTrayNotification = WM_USER + 1;
+constexpr char kTip[] = "Nimbet (ニンベ)";
+
+// The wide form, since the tip is Japanese whatever the system's ANSI code page is; the size
+// of the first version of the structure is all the icon needs.
+NOTIFYICONDATAW IconData(HWND window) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
+  data.hWnd = window;
+  data.uID = 0;
+  return data;
+}
+
+}  // namespace
+
+void RestoreTrayIcon(NimbetViewer& viewer, HWND window) {
+  NOTIFYICONDATAW data = IconData(window);
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kTrayNotification;
+  data.hIcon = static_cast<HICON>(LoadImageW(viewer.instance, MAKEINTRESOURCEW(IDI_TRAY_ICON),
+                                             IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+  const std::wstring tip = WidenShiftJis(kTip);
+  std::copy_n(tip.c_str(), std::min(tip.size() + 1, std::size(data.szTip)), data.szTip);
+  Shell_NotifyIconW(NIM_ADD, &data);
+}
+
+void SetTrayIcon(NimbetViewer& viewer, HWND window, bool add) {
+  if (add) {
+    RestoreTrayIcon(viewer, window);
+    viewer.trayMenu.Load(viewer.instance);
+    return;
+  }
+  NOTIFYICONDATAW data = IconData(window);
+  Shell_NotifyIconW(NIM_DELETE, &data);
+  viewer.trayMenu.Unload();
+}
+
+UINT TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}

@@ -1,0 +1,17 @@
+// The notification-area icon of the character window, which carries the tray menu: added with
+// each character window, removed with it, and added again when the shell's taskbar restarts.
+#pragma once
+
+#include <windows.h>
+
+class NimbetViewer;
+
+// Adds the icon and loads the tray menu, or removes the icon and destroys the menu.
+void SetTrayIcon(NimbetViewer& viewer, HWND window, bool add);
+
+// Adds the icon again, keeping the tray menu as it is.
+void RestoreTrayIcon(NimbetViewer& viewer, HWND window);
+
+// The message the shell broadcasts when its taskbar has been created again (Explorer restarted):
+// every icon it showed is gone and must be added anew.
+UINT TaskbarCreatedMessage();
