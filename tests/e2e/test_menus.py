@@ -222,22 +222,24 @@ def test_another_anti_aliasing_level_makes_the_window_again(desktop):
 
 # [SECTION] Costumes
 
+def star_pin_pixels(desktop, rect, program):
+    """The pixels of the default character's gold star pin, the only yellow she wears."""
+    return len([p for p in character_picture(desktop, rect, program)
+                if p[0] > 200 and p[1] > 170 and p[2] < 120])
+
+
 def test_a_costume_item_hides_and_shows_its_meshes(desktop, artifacts):
+    # The right press that opens the menu also picks the part under it, which may start an
+    # action: the pin's own colour shows whether she wears it, whatever her pose.
     program, rect = start_character(desktop)
     desktop.press_keys("space", at=rect.center)  # hold one picture
-    time.sleep(SETTLE)
-    wearing = character_picture(desktop, rect, program)
-    # The costume submenu's last item: the star pin, worn at the start.
-    costume = POPUP["costume"] + ["End"]
-    choose(desktop, open_popup_menu(desktop, program, rect), costume)
-    without = wait_until(
-        lambda: (lambda p: p if p != wearing else None)(character_picture(desktop, rect, program)),
-        5, "the pin to come off")
+    wait_until(lambda: star_pin_pixels(desktop, rect, program) > 20, 5, "the pin worn")
+    costume_last_item = POPUP["costume"] + ["End"]  # the star pin, worn at the start
+    choose(desktop, open_popup_menu(desktop, program, rect), costume_last_item)
+    wait_until(lambda: star_pin_pixels(desktop, rect, program) == 0, 5, "the pin to come off")
     desktop.screenshot_rect(rect).save(artifacts / "without_the_pin.png")
-    choose(desktop, open_popup_menu(desktop, program, rect), costume)
-    wait_until(lambda: character_picture(desktop, rect, program) == wearing, 5,
-               "the pin to be back")
-    assert without != wearing
+    choose(desktop, open_popup_menu(desktop, program, rect), costume_last_item)
+    wait_until(lambda: star_pin_pixels(desktop, rect, program) > 20, 5, "the pin to be back")
 
 
 # [SECTION] The program
@@ -247,7 +249,9 @@ def test_the_start_up_shortcut_is_added_and_removed(desktop):
     prefix = Path(desktop.env["WINEPREFIX"])
 
     def shortcut():
-        found = list((prefix / "drive_c" / "users").glob("**/Startup/Nimbet.lnk"))
+        # Wine names the folder "StartUp".
+        found = [link for link in (prefix / "drive_c" / "users").rglob("Nimbet.lnk")
+                 if link.parent.name.lower() == "startup"]
         return found[0] if found else None
 
     assert shortcut() is None

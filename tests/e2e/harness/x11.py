@@ -6,7 +6,10 @@ from __future__ import annotations
 
 from pathlib import Path
 
-from PIL import Image, ImageGrab
+import ctypes
+import ctypes.util
+
+from PIL import Image
 
 from .bounded import HarnessError, check, ignore_errors, run_command
 from .win32 import Rect
@@ -15,6 +18,40 @@ from .win32 import Rect
 def colour_near(actual, expected, tolerance: int = 6) -> bool:
     """True when every channel of the RGB colours differs by at most tolerance."""
     return all(abs(a - e) <= tolerance for a, e in zip(actual[:3], expected[:3]))
+
+
+_ALL_PLANES = 0xFFFFFFFFFFFFFFFF
+_Z_PIXMAP = 2
+
+
+class _XImage(ctypes.Structure):
+    """The leading fields of Xlib's XImage, as far as a 24-bit ZPixmap needs them."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+_xlib_library = None
+
+
+def _xlib():
+    global _xlib_library
+    if _xlib_library is None:
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+        xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                   ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        xlib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib_library = xlib
+    return _xlib_library
 
 
 class X11Actions:
@@ -45,10 +82,26 @@ class X11Actions:
         return self.screenshot().crop((rect.left, rect.top, rect.right, rect.bottom))
 
     def grab_rect(self, rect: Rect) -> Image.Image:
-        """A screen rectangle read straight from the X server: a few milliseconds where
-        screenshot() takes a tenth of a second, for tests that watch a picture change."""
-        return ImageGrab.grab(bbox=(rect.left, rect.top, rect.right, rect.bottom),
-                              xdisplay=self.env["DISPLAY"]).convert("RGB")
+        """A screen rectangle read straight from the X server with XGetImage: milliseconds where
+        screenshot() takes a tenth of a second or more, for tests that watch a picture change."""
+        xlib = _xlib()
+        display = xlib.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not display:
+            raise HarnessError(f"cannot open X display {self.env['DISPLAY']}")
+        try:
+            image = xlib.XGetImage(display, xlib.XDefaultRootWindow(display), rect.left, rect.top,
+                                   rect.width, rect.height, _ALL_PLANES, _Z_PIXMAP)
+            if not image:
+                raise HarnessError(f"XGetImage failed for {rect}")
+            try:
+                contents = image.contents
+                data = ctypes.string_at(contents.data, contents.bytes_per_line * contents.height)
+                return Image.frombuffer("RGB", (rect.width, rect.height), data, "raw", "BGRX",
+                                        contents.bytes_per_line, 1).copy()
+            finally:
+                xlib.XDestroyImage(image)
+        finally:
+            xlib.XCloseDisplay(display)
 
     def pixel(self, x: int, y: int) -> tuple[int, int, int]:
         """One screen pixel; for many, take one screenshot() and use its getpixel."""
