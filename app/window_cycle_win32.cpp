@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "app/commands_win32.h"
+#include "app/display_mode_win32.h"
 #include "app/nimbet_viewer.h"
 #include "app/progress_window_win32.h"
 #include "app/registry_win32.h"
@@ -129,6 +130,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
                                       windowSize.width, windowSize.height, nullptr, nullptr,
                                       viewer.instance, &viewer);
   if (!viewer.mainWindow) return TurnResult::StartupFailed;
+  if (viewer.render.options.fullscreen) EnterFullScreen(viewer.screen);
   ShowWindow(viewer.mainWindow, SW_HIDE);
 
   viewer.balloon.Create(viewer.instance);
@@ -244,6 +246,7 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
 }
 
 void TeardownWindow(NimbetViewer& viewer) {
+  if (viewer.render.options.fullscreen) LeaveFullScreen();
   SetTrayIcon(viewer, viewer.mainWindow, false);
   ReleaseContext(viewer.surface);
   viewer.balloon.Destroy();

@@ -27,11 +27,14 @@ ID_SAVE_SETTINGS = 40008
 TRAY = {
     "about": [],
     "pause": ["Down"],
+    "quiet": ["Down"] * 2,
     "top most": ["Down"] * 3,
     "translucent": ["Down"] * 4,
+    "follow mouse": ["Down"] * 5,
     "anti-aliasing": ["Down"] * 6 + ["Right"],
     "display size": ["Down"] * 7 + ["Right"],
     "shortcut": ["Down"] * 8,
+    "save": ["Down"] * 9,
     "exit": ["End"],
 }
 # The same for the popup menu: Play, Stop, the frame rates and the costume submenu.
@@ -145,6 +148,21 @@ def test_translucent_blends_the_character_with_the_desktop(composited_desktop):
             opaque[channel] == grey
     from_tray(desktop, program, "translucent")
     wait_until(lambda: desktop.pixel(*point) == opaque, 5, "the character to be opaque again")
+
+
+def test_quiet_and_mouse_following_are_saved_as_the_menu_shows_them(desktop):
+    program, _ = start_character(desktop)
+    desktop.registry.delete_key(KEY)
+    from_tray(desktop, program, "quiet")
+    from_tray(desktop, program, "follow mouse")
+    from_tray(desktop, program, "save")
+    desktop.wait_for_message_box("Registry", program=program)
+    desktop.press_message_box_button("Registry", "OK")
+    wait_until(lambda: desktop.registry.values(KEY), 10, "the saved settings")
+    assert desktop.registry.read(KEY, "nosound").dword == 1
+    assert desktop.registry.read(KEY, "mouse_trace").dword == 1
+    # The other flags of the menu are as they were.
+    assert desktop.registry.read(KEY, "alpha").dword == 0
 
 
 # [SECTION] Frame rate
