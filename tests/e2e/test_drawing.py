@@ -128,6 +128,9 @@ def test_the_alpha_setting_shows_the_character_at_160_of_255(composited_desktop,
     shots = {}
     for alpha in (0, 1):
         composited_desktop.registry.write_dword(KEY, "alpha", alpha)
+        # Away from the top-left corner, where Wine's tray window shows the program's icon.
+        composited_desktop.registry.write_dword(KEY, "winx", 300)
+        composited_desktop.registry.write_dword(KEY, "winy", 200)
         # The fixture stands still where the default character is always on the move, and the
         # comparison needs pixels that stay the same.
         program, window = start_character(composited_desktop, COMPOSITOR_ROOT_COLOUR,
@@ -160,6 +163,8 @@ def test_each_antialiasing_level_mesa_offers_draws_the_character(desktop, sample
     desktop.registry.write_dword(KEY, "factor_aa", samples)
     program, window = start_character(desktop)
     assert window.layered
+    # The progress window may still be closing: it looks at the loading flag every 100 ms.
+    desktop.wait_for_window_gone(title="Nimbet 3D, 2008 Winter Version.", timeout=5)
     assert not desktop.find_windows(class_name="#32770")
     desktop.post_message(WM_CLOSE, class_name=WINDOW_CLASS)
     assert program.wait(timeout=15) == 0

@@ -55,8 +55,15 @@ def test_the_empty_character_window_is_fully_transparent(desktop):
     rect = window.rect
     assert (rect.width, rect.height) == (240, 320)
     shot = desktop.screenshot_rect(rect)
+    # Wine's tray window, which shows the program's icon, stands over the window's corner.
+    tray = desktop.wait_for_window(title="Wine System Tray", timeout=10).rect
+
+    def under_the_tray(x, y):
+        return tray.left <= rect.left + x < tray.right and tray.top <= rect.top + y < tray.bottom
+
     off_colour = [(x, y) for x in range(0, rect.width, 8) for y in range(0, rect.height, 8)
-                  if not colour_near(shot.getpixel((x, y)), ROOT_COLOUR)]
+                  if not under_the_tray(x, y)
+                  and not colour_near(shot.getpixel((x, y)), ROOT_COLOUR)]
     assert off_colour == []
 
 
