@@ -204,3 +204,21 @@ void ActionSequencer::IdleTalk(std::int32_t action, const SequencerInputs& input
     decision.showRandomFeedItem = true;
   }
 }
+
+bool ActionSequencer::DefineAction(std::int32_t id, std::string name, std::int32_t firstFrame,
+                                   std::int32_t lastFrame) {
+  if (id < 0 || id >= static_cast<std::int32_t>(kActionCount)) return false;
+  ActionRecord& record = actions[static_cast<std::size_t>(id)];
+  record = ActionRecord{};
+  record.name = std::move(name);
+  record.firstFrame = firstFrame;
+  record.lastFrame = lastFrame;
+  return true;
+}
+
+void ActionSequencer::SetRandomParameters(std::int32_t randomMax, std::int32_t randomTime,
+                                          std::int32_t randomJitter) {
+  behaviour.randomMax = randomMax;
+  behaviour.randomTime = randomTime;
+  behaviour.randomJitter = randomJitter;
+}

@@ -112,6 +112,16 @@ class ActionSequencer {
   // The scene's "time:" range as the running range, from now.
   void BeginSceneRange(std::uint32_t wallClockMs);
 
+  // A feed's action: the record of that id becomes a fresh one holding only the name and the
+  // frame range (no camera, sound or messages). The table has a fixed size, so an id outside
+  // 0..999 is not defined: false, and nothing changes.
+  bool DefineAction(std::int32_t id, std::string name, std::int32_t firstFrame,
+                    std::int32_t lastFrame);
+
+  // A feed's random-action numbers, in place of the scene's.
+  void SetRandomParameters(std::int32_t randomMax, std::int32_t randomTime,
+                           std::int32_t randomJitter);
+
   ActionTable actions;
   AnimationClock clock;
   BehaviourSettings behaviour;  // the scene's start range and random and talk numbers

@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "xml/expat_passes.h"
+
 class CodePageConverter;
 class MyXML;
-struct XML_ParserStruct;
 
 inline constexpr std::size_t kMaxXmlDocumentBytes = 1 << 20;  // a larger file is not read
 inline constexpr std::int32_t kMaxXmlDepth = 64;  // deeper elements are left out, with their text
@@ -22,7 +23,7 @@ inline constexpr std::size_t kMaxXmlTextBytes = 64 << 10;  // one element's text
 // element: past it the parse stops. Entities can make a small document expand far.
 inline constexpr std::size_t kMaxXmlTreeBytes = 16 << 20;
 
-class MyInternetClass2 {
+class MyInternetClass2 : private ExpatPassClient {
  public:
   explicit MyInternetClass2(CodePageConverter& converter) : converter_(converter) {}
   virtual ~MyInternetClass2() = default;
@@ -54,7 +55,9 @@ class MyInternetClass2 {
  private:
   friend struct ExpatHandlers;
 
-  bool RunPass(XML_ParserStruct* parser);
+  void RegisterHandlers(XML_ParserStruct* parser) override;
+  void BeginRetry() override;
+  bool StoppedOnPurpose() const override { return stoppedBySize_; }
   void StartElement(const char* name, const char** attributes);
   void EndElement();
   void CharacterData(std::string_view utf8);
@@ -63,6 +66,7 @@ class MyInternetClass2 {
 
   CodePageConverter& converter_;
   std::string document_;         // the file's bytes; their UTF-8 form after a retry
+  MyXML* root_ = nullptr;        // the tree being built, while Parse runs
   MyXML* current_ = nullptr;     // receives new children and text while a pass runs
   std::int32_t depth_ = 0;       // nesting of the open elements in the running pass
   std::int32_t nodeDepth_ = 0;   // how many of them got a node: current_'s depth below the root

@@ -498,4 +498,29 @@ TEST_F(SequencerRuns, SceneRangeRunsFromNow) {
   EXPECT_EQ(sequencer_->clock.startTime, 4242u);
 }
 
+TEST_F(SequencerRuns, FeedActionsReplaceTheWholeRecordWithinTheTable) {
+  sequencer_->actions[2].camera = "cam0";
+  sequencer_->actions[2].soundIndex = 3;
+  sequencer_->actions[2].messages.push_back({5, -1, "hello"});
+  EXPECT_TRUE(sequencer_->DefineAction(2, "wave", 10, 40));
+  ActionRecord expected;
+  expected.name = "wave";
+  expected.firstFrame = 10;
+  expected.lastFrame = 40;
+  EXPECT_EQ(sequencer_->actions[2], expected);
+  EXPECT_TRUE(IsActionDefined(sequencer_->actions, 2));
+
+  const ActionTable before = sequencer_->actions;
+  EXPECT_FALSE(sequencer_->DefineAction(-1, "negative", 1, 2));
+  EXPECT_FALSE(sequencer_->DefineAction(1000, "beyond", 1, 2));
+  EXPECT_EQ(sequencer_->actions, before);
+}
+
+TEST_F(SequencerRuns, FeedRandomParametersReplaceTheScenes) {
+  sequencer_->SetRandomParameters(4, 12, 2);
+  EXPECT_EQ(sequencer_->behaviour.randomMax, 4);
+  EXPECT_EQ(sequencer_->behaviour.randomTime, 12);
+  EXPECT_EQ(sequencer_->behaviour.randomJitter, 2);
+}
+
 }  // namespace

@@ -1,0 +1,28 @@
+#include "feed/feed_fetch.h"
+
+#include "feed/feed_parser.h"
+#include "feed/http_transport.h"
+
+FeedFetchResult FetchFeedDocument(HttpTransport& transport, const std::string& url,
+                                  CodePageConverter& converter) {
+  FeedFetchResult result;
+  result.url = url;
+  HttpResponse response = transport.Get(url);
+  if (response.errorCode != 0) {
+    result.failure = "error " + std::to_string(response.errorCode);
+    if (!response.errorText.empty()) result.failure += ": " + response.errorText;
+  } else if (response.status < 200 || response.status > 299) {
+    result.failure = "HTTP status " + std::to_string(response.status);
+  } else if (response.bodyTooLarge) {
+    result.failure = "the body is larger than " + std::to_string(kMaxFeedBytes) + " bytes";
+  } else {
+    FeedParseResult parsed = ParseFeed(std::move(response.body), converter);
+    if (parsed.wellFormed) {
+      result.succeeded = true;
+      result.feed = std::move(parsed.feed);
+    } else {
+      result.failure = "the document is not a well-formed feed";
+    }
+  }
+  return result;
+}

@@ -1,0 +1,23 @@
+// One fetch of a feed, from URL to parsed feed, as a worker thread runs it: the request through
+// the transport, the checks that tell a feed from a failure, and the parse. It touches nothing
+// but its arguments, so the result can be handed whole to the thread that shows it.
+#pragma once
+
+#include <string>
+
+#include "feed/parsed_feed.h"
+
+class CodePageConverter;
+class HttpTransport;
+
+struct FeedFetchResult {
+  std::string url;
+  bool succeeded = false;
+  std::string failure;  // why it failed, one line for standard error; empty on success
+  ParsedFeed feed;      // only meaningful when it succeeded
+};
+
+// A request that fails, a status outside 200-299, a body over the size limit or a document that
+// does not parse are failures; what the parse built before a fault is not kept.
+FeedFetchResult FetchFeedDocument(HttpTransport& transport, const std::string& url,
+                                  CodePageConverter& converter);
