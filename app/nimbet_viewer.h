@@ -13,6 +13,7 @@
 #include "app/display_sizes.h"
 #include "app/frame_pacing.h"
 #include "app/input_event.h"
+#include "app/feed_reader_win32.h"
 #include "app/menu_commands_win32.h"
 #include "app/resource_ids.h"
 #include "app/sound_table_win32.h"
@@ -99,6 +100,7 @@ class NimbetViewer final : public NimbetViewerIF {
   SoundTable soundTable;
   ViewerFramePeers framePeers{*this};
   std::string feedUrl;
+  FeedReader feedReader;
   std::vector<std::string> soundList;  // sound file i of the scene plays from sound slot i
   int pixelFormat = 0;
   std::uint32_t lastHitTestTime = 0;  // timer milliseconds of the last press on the window body

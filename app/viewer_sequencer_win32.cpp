@@ -39,8 +39,7 @@ void ShowInBalloon(CTextMessageWin& balloon, const BalloonMessage& message) {
   balloon.Draw(BalloonDrawMode::Show);
 }
 
-// In the order the decision lists them. A random feed item comes with the feed reader, which is
-// not part of the program yet.
+// In the order the decision lists them.
 void Apply(NimbetViewer& viewer, const SequencerDecision& decision) {
   if (decision.pendingMessageDeadline) {
     viewer.pendingMessage.clear();
@@ -59,6 +58,7 @@ void Apply(NimbetViewer& viewer, const SequencerDecision& decision) {
     message.seconds = decision.balloonText->seconds;
     ShowInBalloon(viewer.balloon, message);
   }
+  if (decision.showRandomFeedItem) viewer.feedReader.ShowRandomItem(viewer);
 }
 
 }  // namespace

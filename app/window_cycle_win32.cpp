@@ -142,6 +142,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   SetCheckMarksFromSettings(viewer);
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
+  viewer.feedReader.StartForWindow(viewer);
   RunStartupAction(viewer);
 
   ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
@@ -250,6 +251,7 @@ void TeardownWindow(NimbetViewer& viewer) {
   SetTrayIcon(viewer, viewer.mainWindow, false);
   ReleaseContext(viewer.surface);
   viewer.balloon.Destroy();
+  viewer.feedReader.StopForWindow();
   DestroyWindow(viewer.mainWindow);
   viewer.mainWindow = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "balloon/text_message_win32.h"
 
 #include <mmsystem.h>
+#include <shellapi.h>
 
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "app/viewer_interface.h"
 #include "app/window_instance_map.h"
 #include "balloon/balloon_placement.h"
+#include "feed/feed_links.h"
 
 namespace {
 
@@ -178,9 +180,17 @@ void CTextMessageWin::HandleBodyMessage(HWND window, UINT message, WPARAM wParam
   }
 }
 
-// Only feed items carry links, and opening one in the user's browser comes with the feed
-// reader; until then no text has a link, and a double-click does nothing more.
-void CTextMessageWin::OpenLink() const {}
+// Only feed items carry links, and a feed is untrusted: the shell opens a link only when it is a
+// web address, never a file, a program or a script.
+void CTextMessageWin::OpenLink() const {
+  if (content_.link.empty()) return;
+  if (const auto link = AcceptedWebLink(content_.link)) {
+    ShellExecuteA(nullptr, "open", link->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  } else {
+    std::fprintf(stderr, "Balloon: the link \"%s\" is no http:// or https:// URL and is not opened\n",
+                 content_.link.c_str());
+  }
+}
 
 // [SECTION] Content
 

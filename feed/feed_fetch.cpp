@@ -9,11 +9,14 @@ FeedFetchResult FetchFeedDocument(HttpTransport& transport, const std::string& u
   result.url = url;
   HttpResponse response = transport.Get(url);
   if (response.errorCode != 0) {
+    result.failureKind = FetchFailure::kRequest;
     result.failure = "error " + std::to_string(response.errorCode);
     if (!response.errorText.empty()) result.failure += ": " + response.errorText;
   } else if (response.status < 200 || response.status > 299) {
+    result.failureKind = FetchFailure::kAnswer;
     result.failure = "HTTP status " + std::to_string(response.status);
   } else if (response.bodyTooLarge) {
+    result.failureKind = FetchFailure::kAnswer;
     result.failure = "the body is larger than " + std::to_string(kMaxFeedBytes) + " bytes";
   } else {
     FeedParseResult parsed = ParseFeed(std::move(response.body), converter);
@@ -21,6 +24,7 @@ FeedFetchResult FetchFeedDocument(HttpTransport& transport, const std::string& u
       result.succeeded = true;
       result.feed = std::move(parsed.feed);
     } else {
+      result.failureKind = FetchFailure::kDocument;
       result.failure = "the document is not a well-formed feed";
     }
   }

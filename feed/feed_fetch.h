@@ -10,9 +10,13 @@
 class CodePageConverter;
 class HttpTransport;
 
+// How a fetch failed: the request itself, the server's answer, or the document.
+enum class FetchFailure { kNone, kRequest, kAnswer, kDocument };
+
 struct FeedFetchResult {
   std::string url;
   bool succeeded = false;
+  FetchFailure failureKind = FetchFailure::kNone;
   std::string failure;  // why it failed, one line for standard error; empty on success
   ParsedFeed feed;      // only meaningful when it succeeded
 };

@@ -7,6 +7,7 @@
 
 #include "anim/action_sequencer.h"
 #include "feed/feed_presentation.h"
+#include "feed/fetch_queue.h"
 #include "feed/http_transport.h"
 #include "scene/character_model.h"
 #include "tests/unit/anim/scripted_random.h"
@@ -42,6 +43,7 @@ const char kFeed[] =
 struct FetchCase {
   std::string name;
   HttpResponse response;
+  FetchFailure kind;
   std::string failure;  // empty for a fetch that succeeds
 };
 
@@ -57,30 +59,33 @@ TEST_P(FeedFetch, TellsAFeedFromAFailure) {
   EXPECT_EQ(transport.requested, std::vector<std::string>{"http://127.0.0.1/feed"});
   EXPECT_EQ(result.succeeded, test.failure.empty());
   EXPECT_EQ(result.failure, test.failure);
+  EXPECT_EQ(result.failureKind, test.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Responses, FeedFetch,
     testing::Values(
-        FetchCase{"Feed", {.status = 200, .body = kFeed}, ""},
-        FetchCase{"OtherSuccessStatusWithAFeed", {.status = 203, .body = kFeed}, ""},
-        FetchCase{"RefusedConnection", {.errorCode = 12029, .errorText = "cannot connect"},
+        FetchCase{"Feed", {.status = 200, .body = kFeed}, FetchFailure::kNone, ""},
+        FetchCase{"OtherSuccessStatusWithAFeed", {.status = 203, .body = kFeed}, FetchFailure::kNone, ""},
+        FetchCase{"RefusedConnection", {.errorCode = 12029, .errorText = "cannot connect"}, FetchFailure::kRequest,
                   "error 12029: cannot connect"},
-        FetchCase{"TimeOut", {.errorCode = 12002}, "error 12002"},
+        FetchCase{"TimeOut", {.errorCode = 12002}, FetchFailure::kRequest, "error 12002"},
         FetchCase{"NotFoundPage",
-                  {.status = 404, .body = "<html><body>Not Found</body></html>"},
+                  {.status = 404, .body = "<html><body>Not Found</body></html>"}, FetchFailure::kAnswer,
                   "HTTP status 404"},
-        FetchCase{"ServerErrorWithAFeedBody", {.status = 500, .body = kFeed}, "HTTP status 500"},
-        FetchCase{"Redirect", {.status = 302}, "HTTP status 302"},
-        FetchCase{"HugeBody", {.status = 200, .body = kFeed, .bodyTooLarge = true},
+        FetchCase{"ServerErrorWithAFeedBody", {.status = 500, .body = kFeed}, FetchFailure::kAnswer,
+                  "HTTP status 500"},
+        FetchCase{"Redirect", {.status = 302}, FetchFailure::kAnswer, "HTTP status 302"},
+        FetchCase{"HugeBody", {.status = 200, .body = kFeed, .bodyTooLarge = true}, FetchFailure::kAnswer,
                   "the body is larger than 4194304 bytes"},
-        FetchCase{"CutMidBody", {.status = 200, .body = "<rss><item><title>half"},
+        FetchCase{"CutMidBody", {.status = 200, .body = "<rss><item><title>half"}, FetchFailure::kDocument,
                   "the document is not a well-formed feed"},
         FetchCase{"InvalidEncoding",
                   {.status = 200,
                    .body = "<?xml version=\"1.0\" encoding=\"x-unknown\"?><rss><item/></rss>"},
+                  FetchFailure::kDocument,
                   "the document is not a well-formed feed"},
-        FetchCase{"EmptyBody", {.status = 200}, "the document is not a well-formed feed"}),
+        FetchCase{"EmptyBody", {.status = 200}, FetchFailure::kDocument, "the document is not a well-formed feed"}),
     CaseName<FetchCase>);
 
 class FeedApplication : public testing::Test {
@@ -190,4 +195,20 @@ TEST(RandomItem, ShowsAFifthOfASecondPerByteAtLeastTenSeconds) {
   EXPECT_EQ(ChooseRandomItem(records, random)->link, "");
 }
 
+TEST(FetchQueue, RunsOneFetchAtATimeAndKeepsOnlyTheNewestWaiting) {
+  FetchQueue queue;
+  const FetchRequest scene{"http://a/feed", FetchOrigin::kScene};
+  const FetchRequest menu{"http://a/feed", FetchOrigin::kScene};
+  const FetchRequest drop{"http://b/dropped", FetchOrigin::kDrop};
+  EXPECT_EQ(queue.Ask(scene), scene);
+  EXPECT_EQ(queue.Ask(menu), std::nullopt);
+  EXPECT_EQ(queue.Ask(drop), std::nullopt);
+  EXPECT_EQ(queue.Finished(), drop) << "the newest request runs next";
+  EXPECT_TRUE(queue.running());
+  EXPECT_EQ(queue.Finished(), std::nullopt);
+  EXPECT_FALSE(queue.running());
+  EXPECT_EQ(queue.Ask(menu), menu);
+}
+
 }  // namespace
+

@@ -1,0 +1,143 @@
+"""The feed reader against a local HTTP server: the scene's feed fetched at start-up with the
+program's agent, an item shown in the balloon, the tray command fetching again, a feed's joint
+animation posing the character, and every kind of broken answer reported as a failed fetch in
+bounded time while the program keeps running.
+
+A drop cannot be delivered by a test here without a drag source program; the dropped text's
+handling (which texts become a fetch) is tested natively (tests/unit/feed/feed_links_test.cpp).
+"""
+
+from __future__ import annotations
+
+import time
+
+import pytest
+
+from characters import FIXTURE_CHARACTER
+from feed_server import FeedServer
+from harness import ROOT_COLOUR, WM_COMMAND, build_dir, colour_near, wait_until
+
+WINDOW_CLASS = "vurozirire"
+BALLOON_CLASS = "messagebox"
+AGENT = "Nimbet 3D RSS Reader"
+ID_FETCH_FEED = 115
+KEY = "Software\\Nimbet"
+START = (300, 300)
+
+TITLE = "Feed headline for the balloon"
+FEED = f"""<?xml version="1.0" encoding="UTF-8"?>
+<rss version="2.0"><channel><title>Local news</title><link>http://127.0.0.1/</link>
+<item><title>{TITLE}</title><description>What happened today.</description>
+<link>http://127.0.0.1/item1</link></item>
+</channel></rss>
+"""
+
+# The fixture's arm turned straight up (1.5 rad about Z) for the whole range, its joint keeping
+# its place beside the body. Without the feed the arm swings between level and 40° up only.
+ANIMATION = """<animation-data start="1" end="60">
+<joint name="arm" parent="root">
+<translatex num="1">1 30</translatex>
+<translatey num="1">1 22</translatey>
+<rotatez num="1">1 1.5</rotatez>
+</joint>
+</animation-data>
+"""
+# Window-relative: where the raised arm stands above its shoulder, clear of the sign, and
+# where the swinging arm never comes.
+RAISED_ARM_POINT = (165, 87)
+
+
+def install(desktop, feed_url: str):
+    """The fixture character with the feed in its scene, talking every second or two."""
+    desktop.registry.write_dword(KEY, "winx", START[0])
+    desktop.registry.write_dword(KEY, "winy", START[1])
+    FIXTURE_CHARACTER.install(desktop.workdir)
+    scene = desktop.workdir / FIXTURE_CHARACTER.command_line
+    scene.write_text(scene.read_text(encoding="ascii") + f"rss: {feed_url}\nrandomMessage: 1 1\n",
+                     encoding="ascii")
+
+
+def start(desktop, feed_url: str):
+    install(desktop, feed_url)
+    program = desktop.start_nimbet(FIXTURE_CHARACTER.command_line)
+    window = desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20)
+    return program, window.rect
+
+
+def test_the_scenes_feed_is_fetched_with_the_agent_and_an_item_shows_in_the_balloon(desktop,
+                                                                                     artifacts):
+    with FeedServer(FEED) as server:
+        program, _ = start(desktop, server.url("feed.xml"))
+        wait_until(server.feed_requests, 20, "the start-up fetch")
+        assert server.feed_requests()[0].agent == AGENT
+        # Idle talk comes at every action end (2 s); about one in three shows a feed item.
+        wait_until(lambda: f"RSS: {TITLE}".encode() in program.output_bytes(), 60,
+                   "a feed item in the balloon")
+        balloon = desktop.wait_for_window(BALLOON_CLASS, "message", program=program)
+        image = desktop.screenshot_rect(balloon.rect)
+        image.save(artifacts / "feed-item.png")
+        assert sum(1 for p in image.getdata() if max(p) < 100) > 50  # text drawn
+
+        desktop.post_message(WM_COMMAND, ID_FETCH_FEED, class_name=WINDOW_CLASS)
+        wait_until(lambda: len(server.feed_requests()) >= 2, 20, "the fetch of command 115")
+        assert program.running
+
+
+@pytest.mark.parametrize("animated", [False, True], ids=["plain-feed", "animated-feed"])
+def test_a_feeds_animation_poses_the_character(desktop, artifacts, animated):
+    feed = FEED.replace("</channel>", (ANIMATION if animated else "") + "</channel>")
+    with FeedServer(feed) as server:
+        program, rect = start(desktop, server.url("feed.xml"))
+        wait_until(server.feed_requests, 20, "the start-up fetch")
+        time.sleep(2)  # the result reaches the interface thread and the next frames
+        x, y = rect.left + RAISED_ARM_POINT[0], rect.top + RAISED_ARM_POINT[1]
+        shots = []
+        for _ in range(4):
+            shots.append(desktop.pixel(x, y))
+            time.sleep(0.4)
+        desktop.screenshot_rect(rect).save(artifacts / "pose.png")
+        raised = [not colour_near(colour, ROOT_COLOUR) for colour in shots]
+        assert raised == [animated] * len(shots), shots
+        assert program.running
+
+
+def test_a_stopped_server_is_a_failed_fetch_and_the_program_keeps_running(desktop):
+    server = FeedServer(FEED)
+    url = server.url("feed.xml")
+    server.stop()  # the port is closed: the connection is refused
+    program, _ = start(desktop, url)
+    box = desktop.wait_for_message_box("Nimbet Error", program=program, timeout=30)
+    assert box.text == "URLが間違っているようです"
+    # The character keeps moving while the box is open, and after it.
+    assert program.running
+    desktop.press_message_box_button("Nimbet Error", "OK")
+    time.sleep(3)
+    assert program.running
+    assert "fetching " + url + " failed" in program.log_text()
+
+
+# Each answer with the longest it may take: the slow body is given up after the whole fetch's
+# 30 s, a silent server after the 10 s receive time-out.
+HOSTILE = [
+    ("not-found", 15), ("server-error", 15), ("redirect-loop", 30), ("huge", 30),
+    ("slow", 50), ("silent", 30), ("cut", 30), ("bad-encoding", 15), ("not-xml", 15),
+]
+
+
+@pytest.mark.parametrize("path,seconds", HOSTILE, ids=[p for p, _ in HOSTILE])
+def test_a_broken_answer_is_a_failed_fetch_in_bounded_time(desktop, path, seconds):
+    with FeedServer(FEED) as server:
+        began = time.monotonic()
+        fetch = desktop.start_program(build_dir() / "nimbet-fetch.exe", server.url(path))
+        assert fetch.wait(seconds + 10) == 1
+        took = time.monotonic() - began
+        assert fetch.output_bytes().startswith(b"succeeded=0"), fetch.output_bytes()
+        assert took < seconds, took
+        assert server.requests and all(r.agent == AGENT for r in server.requests)
+
+
+def test_a_good_answer_is_a_feed(desktop):
+    with FeedServer(FEED) as server:
+        fetch = desktop.start_program(build_dir() / "nimbet-fetch.exe", server.url("feed.xml"))
+        assert fetch.wait(20) == 0
+        assert fetch.output_bytes() == b"succeeded=1 items=1\n"
