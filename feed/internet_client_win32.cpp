@@ -106,10 +106,14 @@ DWORD MyInternetClass::Read(HttpResponse& response) {
   const ULONGLONG deadline = GetTickCount64() + limits_.totalMs;
   std::array<char, 4096> chunk{};
   for (;;) {
+    // A read asks only for what has arrived: a read of a full chunk waits until the chunk is
+    // full, which a server sending a byte now and then makes last for hours.
+    DWORD available = 0;
+    if (!InternetQueryDataAvailable(urlHandle_, &available, 0, 0)) return GetLastError();
     DWORD read = 0;
-    if (!InternetReadFile(urlHandle_, chunk.data(), static_cast<DWORD>(chunk.size()), &read)) {
-      return GetLastError();
-    }
+    const DWORD wanted = std::min<DWORD>(std::max<DWORD>(available, 1),
+                                         static_cast<DWORD>(chunk.size()));
+    if (!InternetReadFile(urlHandle_, chunk.data(), wanted, &read)) return GetLastError();
     if (read == 0) return 0;
     if (read > limits_.bodyBytes - response.body.size()) {
       response.bodyTooLarge = true;

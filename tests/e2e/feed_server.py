@@ -72,11 +72,13 @@ class FeedServer:
         self.stop()
 
     def stop(self):
-        """Stops serving and closes the port; answers still trickling end within a second."""
+        """Stops serving and closes the port; answers still trickling end within a second. A
+        server never entered only closes its port."""
         self._stopping.set()
-        self._httpd.shutdown()
+        if self._thread.is_alive():
+            self._httpd.shutdown()
+            self._thread.join(timeout=5)
         self._httpd.server_close()
-        self._thread.join(timeout=5)
 
     def feed_requests(self) -> list[Request]:
         return [r for r in self.requests if r.path == "/feed.xml"]

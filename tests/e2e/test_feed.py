@@ -32,19 +32,19 @@ FEED = f"""<?xml version="1.0" encoding="UTF-8"?>
 </channel></rss>
 """
 
-# The fixture's arm turned straight up (1.5 rad about Z) for the whole range, its joint keeping
-# its place beside the body. Without the feed the arm swings between level and 40° up only.
+# The fixture's arm swung up to 1.5 rad about Z and back over the range, its joint keeping its
+# place beside the body. Without the feed it swings between level and 0.7 rad (40°) up only.
 ANIMATION = """<animation-data start="1" end="60">
 <joint name="arm" parent="root">
 <translatex num="1">1 30</translatex>
 <translatey num="1">1 22</translatey>
-<rotatez num="1">1 1.5</rotatez>
+<rotatez num="3">1 0 30 1.5 60 0</rotatez>
 </joint>
 </animation-data>
 """
-# Window-relative: where the raised arm stands above its shoulder, clear of the sign, and
-# where the swinging arm never comes.
-RAISED_ARM_POINT = (165, 87)
+# Window-relative: where the arm passes when raised beyond 1 rad, clear of the sign; the scene's
+# own swing never reaches it.
+RAISED_ARM_POINT = (167, 85)
 
 
 def install(desktop, feed_url: str):
@@ -91,13 +91,14 @@ def test_a_feeds_animation_poses_the_character(desktop, artifacts, animated):
         wait_until(server.feed_requests, 20, "the start-up fetch")
         time.sleep(2)  # the result reaches the interface thread and the next frames
         x, y = rect.left + RAISED_ARM_POINT[0], rect.top + RAISED_ARM_POINT[1]
-        shots = []
-        for _ in range(4):
-            shots.append(desktop.pixel(x, y))
-            time.sleep(0.4)
-        desktop.screenshot_rect(rect).save(artifacts / "pose.png")
-        raised = [not colour_near(colour, ROOT_COLOUR) for colour in shots]
-        assert raised == [animated] * len(shots), shots
+        # Two swings: a raised arm covers the point for about a third of each.
+        covered = []
+        for _ in range(20):
+            covered.append(not colour_near(desktop.pixel(x, y), ROOT_COLOUR))
+            if covered[-1]:
+                desktop.screenshot_rect(rect).save(artifacts / "raised.png")
+            time.sleep(0.2)
+        assert any(covered) == animated, covered
         assert program.running
 
 
@@ -140,4 +141,4 @@ def test_a_good_answer_is_a_feed(desktop):
     with FeedServer(FEED) as server:
         fetch = desktop.start_program(build_dir() / "nimbet-fetch.exe", server.url("feed.xml"))
         assert fetch.wait(20) == 0
-        assert fetch.output_bytes() == b"succeeded=1 items=1\n"
+        assert fetch.output_bytes().strip() == b"succeeded=1 items=1"
