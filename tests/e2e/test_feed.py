@@ -3,8 +3,8 @@ program's agent, an item shown in the balloon, the tray command fetching again, 
 animation posing the character, and every kind of broken answer reported as a failed fetch in
 bounded time while the program keeps running.
 
-A drop cannot be delivered by a test here without a drag source program; the dropped text's
-handling (which texts become a fetch) is tested natively (tests/unit/feed/feed_links_test.cpp).
+Drops come from nimbet-drop.exe, which drags a text onto the window under the pointer; which
+dropped texts may become a fetch is tested natively (tests/unit/feed/feed_links_test.cpp).
 """
 
 from __future__ import annotations
@@ -115,6 +115,32 @@ def test_a_stopped_server_is_a_failed_fetch_and_the_program_keeps_running(deskto
     time.sleep(3)
     assert program.running
     assert "fetching " + url + " failed" in program.log_text()
+
+
+def drop(desktop, rect, text):
+    point = (rect.left + FIXTURE_CHARACTER.solid_points[0][0],
+             rect.top + FIXTURE_CHARACTER.solid_points[0][1])
+    desktop.move_mouse(*point)
+    dropper = desktop.start_program(build_dir() / "nimbet-drop.exe", text)
+    assert dropper.wait(20) == 0, dropper.output_bytes()
+
+
+def test_a_url_dropped_on_the_character_is_fetched_and_other_text_is_not(desktop):
+    with FeedServer(FEED) as server:
+        FIXTURE_CHARACTER.install(desktop.workdir)  # no feed of its own
+        program = desktop.start_nimbet(FIXTURE_CHARACTER.command_line)
+        rect = desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20).rect
+
+        drop(desktop, rect, "C:\\Windows\\notepad.exe")
+        wait_until(lambda: "dropped text is no http" in program.log_text(), 10,
+                   "the refusal of a dropped path")
+        drop(desktop, rect, server.url("feed.xml"))
+        wait_until(server.feed_requests, 20, "the fetch of the dropped URL")
+        assert server.feed_requests()[0].agent == AGENT
+        # A dropped feed is printed with its items.
+        wait_until(lambda: f"  TITLE: {TITLE}".encode() in program.output_bytes(), 20,
+                   "the dropped feed's items")
+        assert len(server.requests) == 1 and program.running
 
 
 # Each answer with the longest it may take: the slow body is given up after the whole fetch's

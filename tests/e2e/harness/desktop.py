@@ -67,7 +67,8 @@ class Desktop(X11Actions):
             raise HarnessError(f"{self.probe_exe} is missing: {rebuild}")
         # The harness and the probe change together; an old probe lacks what the harness asks.
         newest_source = max(path.stat().st_mtime for path in PROBE_SOURCES.iterdir()
-                            if path.suffix in (".cpp", ".h") and "echo" not in path.name)
+                            if path.suffix in (".cpp", ".h") and "echo" not in path.name
+                            and path.stem.startswith(("nimbet_probe", "probe_")))
         if self.probe_exe.stat().st_mtime < newest_source:
             raise HarnessError(f"{self.probe_exe} is older than its sources: {rebuild}")
         try:
