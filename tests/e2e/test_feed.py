@@ -117,6 +117,21 @@ def test_a_stopped_server_is_a_failed_fetch_and_the_program_keeps_running(deskto
     assert "fetching " + url + " failed" in program.log_text()
 
 
+def test_a_hanging_server_neither_freezes_the_character_nor_holds_up_its_exit(desktop):
+    with FeedServer(FEED) as server:
+        program, rect = start(desktop, server.url("silent"))
+        wait_until(lambda: server.requests, 20, "the start-up fetch")
+        desktop.post_message(WM_COMMAND, ID_FETCH_FEED, class_name=WINDOW_CLASS)
+        first = desktop.screenshot_rect(rect)
+        time.sleep(0.5)
+        assert desktop.screenshot_rect(rect) != first  # still animating
+        began = time.monotonic()
+        desktop.press_keys("Escape", at=rect.center)
+        assert program.wait(10) == 0
+        assert time.monotonic() - began < 5
+        assert len(server.requests) == 1  # command 115 waited for the running fetch
+
+
 def drop(desktop, rect, text):
     point = (rect.left + FIXTURE_CHARACTER.solid_points[0][0],
              rect.top + FIXTURE_CHARACTER.solid_points[0][1])
