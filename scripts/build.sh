@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the project: `build.sh windows-x86_64` (the program the other scripts run), `build.sh fuzz`,
 # `build.sh windows-i686`, `build.sh native`, `build.sh native-sanitize`, `build.sh native-release`
-# (for benchmarks), or several at once.
+# (for benchmarks), `build.sh native-tsan` (the Wii remote driver's tests under ThreadSanitizer),
+# or several at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -10,6 +11,7 @@ configure_args() {
     native) echo "-DCMAKE_BUILD_TYPE=Debug" ;;
     native-release) echo "-DCMAKE_BUILD_TYPE=Release" ;;
     native-sanitize) echo "-DCMAKE_BUILD_TYPE=Debug -DNIMBET_SANITIZE=ON" ;;
+    native-tsan) echo "-DCMAKE_BUILD_TYPE=Debug -DNIMBET_THREAD_SANITIZE=ON" ;;
     fuzz) echo "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBET_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang" ;;
     windows-x86_64) echo "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchain-x86_64-w64-mingw32.cmake" ;;
     windows-i686) echo "-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$root/cmake/toolchain-i686-w64-mingw32.cmake" ;;
@@ -22,6 +24,7 @@ configure_args() {
 build_targets() {
   case "$1" in
     native-release) echo "--target scene_load_bench curve_bench skinning_bench nimbet-scene" ;;
+    native-tsan) echo "--target wiimote_driver_tests" ;;
   esac
 }
 
