@@ -15,6 +15,13 @@
 
 #include "wiimote/output_reports.h"
 
+// A Wii remote among the HID devices.
+inline constexpr std::uint16_t kWiimoteVendor = 0x057E;
+inline constexpr std::uint16_t kWiimoteProduct = 0x0306;
+constexpr bool IsWiimote(std::uint16_t vendor, std::uint16_t product) {
+  return vendor == kWiimoteVendor && product == kWiimoteProduct;
+}
+
 // Takes whole lines, each with the driver's prefix.
 using WiimoteLog = std::function<void(std::string_view line)>;
 
