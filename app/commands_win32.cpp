@@ -3,6 +3,7 @@
 // The anti-aliasing, display-size and costume commands live beside the submenus they fill.
 #include "app/commands_win32.h"
 
+#include "app/head_tracking_win32.h"
 #include "app/nimbet_viewer.h"
 #include "app/playback_win32.h"
 #include "app/registry_win32.h"
@@ -134,7 +135,7 @@ void RegisterMenuCommands(NimbetViewer& viewer) {
   tray.RegisterCommand(ID_DELETE_SETTINGS, DeleteSettingsCommand, viewer);
   tray.RegisterCommand(ID_SAVE_SETTINGS, SaveSettingsCommand, viewer);
   tray.RegisterCommand(ID_FOLLOW_MOUSE, FollowMouseCommand, viewer);
-  // ID_HEAD_TRACKING: registered here, in this order, by the head-tracking code.
+  tray.RegisterCommand(ID_HEAD_TRACKING, HeadTrackingCommand, viewer);
   tray.RegisterCommand(ID_TRANSLUCENT, TranslucentCommand, viewer);
   tray.RegisterCommand(ID_TOP_MOST, TopMostCommand, viewer);
   tray.RegisterCommand(ID_PAUSE, PauseCommand, viewer);
@@ -142,7 +143,7 @@ void RegisterMenuCommands(NimbetViewer& viewer) {
   tray.RegisterCommand(ID_ABOUT, AboutCommand, viewer);
   tray.RegisterCommand(ID_QUIET, QuietCommand, viewer);
   tray.RegisterCommand(ID_NO_OPERATION, NoCommand, viewer);
-  // ID_HEAD_TRACKING_DIALOG: registered here, in this order, by the head-tracking code.
+  tray.RegisterCommand(ID_HEAD_TRACKING_DIALOG, HeadTrackingDialogCommand, viewer);
   tray.RegisterCommand(ID_EXIT, ExitCommand, viewer);
 
   MenuCommands& popup = viewer.popupMenu;

@@ -22,6 +22,9 @@
 #include "balloon/text_message_win32.h"
 #include "render/gl_context_win32.h"
 #include "render/render_state.h"
+#include "wiimote/hid_transport_win32.h"
+#include "wiimote/wii_remote_control.h"
+#include "wiimote/wiimote_dialog_win32.h"
 
 enum RunState : std::int32_t { Running = 0, Rebuild = 1, Quit = 2 };
 
@@ -88,6 +91,11 @@ class NimbetViewer final : public NimbetViewerIF {
   bool menuOpen = false;
   ScreenPoint windowPosition;          // client area on the screen, from WM_MOVE
   ScreenInfo screen;
+  // Head tracking: the driver borrows the transport and clock declared before it.
+  HidWiimoteTransport wiimoteTransport;
+  MultimediaClock wiimoteClock;
+  WiiRemoteControl wiiRemote{wiimoteTransport, wiimoteClock, DebuggerLog};
+  WiimoteDialog headTrackingDialog{settings, wiiRemote, screen};
   InputEvent input;
   std::string pendingMessage;
   std::int32_t pendingMessageSeconds = 0;

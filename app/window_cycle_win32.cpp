@@ -11,6 +11,7 @@
 
 #include "app/commands_win32.h"
 #include "app/display_mode_win32.h"
+#include "app/head_tracking_win32.h"
 #include "app/nimbet_viewer.h"
 #include "app/progress_window_win32.h"
 #include "app/registry_win32.h"
@@ -139,6 +140,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
 
   RegisterMenuCommands(viewer);
   FillSizeMenus(viewer);
+  ConnectHeadTrackingAtStart(viewer);
   SetCheckMarksFromSettings(viewer);
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
@@ -250,6 +252,7 @@ void TeardownWindow(NimbetViewer& viewer) {
   if (viewer.render.options.fullscreen) LeaveFullScreen();
   SetTrayIcon(viewer, viewer.mainWindow, false);
   ReleaseContext(viewer.surface);
+  DisconnectHeadTracking(viewer);
   viewer.balloon.Destroy();
   viewer.feedReader.StopForWindow();
   DestroyWindow(viewer.mainWindow);

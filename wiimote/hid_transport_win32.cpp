@@ -141,17 +141,17 @@ std::optional<std::vector<std::string>> HidWiimoteTransport::FindRemotes(const W
   if (devices == INVALID_HANDLE_VALUE) return std::nullopt;
 
   std::vector<std::string> remotes;
-  SP_DEVICE_INTERFACE_DATA interface{};
-  interface.cbSize = sizeof interface;
-  for (DWORD index = 0; SetupDiEnumDeviceInterfaces(devices, nullptr, &hidClass, index, &interface);
+  SP_DEVICE_INTERFACE_DATA deviceInterface{};
+  deviceInterface.cbSize = sizeof deviceInterface;
+  for (DWORD index = 0; SetupDiEnumDeviceInterfaces(devices, nullptr, &hidClass, index, &deviceInterface);
        ++index) {
     DWORD required = 0;
-    SetupDiGetDeviceInterfaceDetailA(devices, &interface, nullptr, 0, &required, nullptr);
+    SetupDiGetDeviceInterfaceDetailA(devices, &deviceInterface, nullptr, 0, &required, nullptr);
     std::vector<std::uint8_t> storage(
         std::clamp<DWORD>(required, sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A), kLongestDetail));
     auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(storage.data());
     detail->cbSize = sizeof *detail;
-    if (!SetupDiGetDeviceInterfaceDetailA(devices, &interface, detail,
+    if (!SetupDiGetDeviceInterfaceDetailA(devices, &deviceInterface, detail,
                                           static_cast<DWORD>(storage.size()), nullptr, nullptr)) {
       char line[96];
       std::snprintf(line, sizeof line,

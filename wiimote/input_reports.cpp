@@ -161,7 +161,7 @@ class ReportParser {
     outcome_.changes |= kOrientationChanged;
   }
 
-  void ExtendedDot(std::size_t at, InfraredDot& dot) {
+  void ExtendedDot(std::size_t at, IrDot& dot) {
     const std::uint8_t a = report_[at], b = report_[at + 1], c = report_[at + 2];
     dot.visible = !(a == 0xFF && b == 0xFF && c == 0xFF);
     if (!dot.visible) return;
@@ -171,7 +171,7 @@ class ReportParser {
     Normalise(dot);
   }
 
-  void BasicDotPair(std::size_t at, InfraredDot& first, InfraredDot& second) {
+  void BasicDotPair(std::size_t at, IrDot& first, IrDot& second) {
     const std::uint8_t a = report_[at], b = report_[at + 1], c = report_[at + 2];
     const std::uint8_t d = report_[at + 3], e = report_[at + 4];
     first.visible = !(a == 0xFF && b == 0xFF);
@@ -188,7 +188,7 @@ class ReportParser {
     }
   }
 
-  static void Normalise(InfraredDot& dot) {
+  static void Normalise(IrDot& dot) {
     dot.x = 1.0f - static_cast<float>(dot.rawX) / 1016.0f;
     dot.y = static_cast<float>(dot.rawY) / 760.0f;
   }

@@ -24,7 +24,7 @@ void WiiRemoteControl::DisconnectRemote() {
 bool WiiRemoteControl::PollDots() {
   if (!connected_) return false;
   if (driver_.RefreshState() == 0) return true;
-  const std::array<InfraredDot, 4>& seen = driver_.publicState().infrared.dots;
+  const std::array<IrDot, 4>& seen = driver_.publicState().infrared.dots;
   for (std::size_t i = 0; i < dots_.size(); ++i) {
     dots_[i].visible = seen[i].visible;
     if (!seen[i].visible) continue;

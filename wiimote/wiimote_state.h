@@ -59,7 +59,7 @@ struct Acceleration {
   bool operator==(const Acceleration&) const = default;
 };
 
-struct InfraredDot {
+struct IrDot {
   bool visible = false;
   int rawX = 0;  // camera pixels, 0–1023
   int rawY = 0;  // 0–767
@@ -67,12 +67,12 @@ struct InfraredDot {
   float y = 0;   // rawY / 760
   int size = 0;  // 0–15, extended mode only
 
-  bool operator==(const InfraredDot&) const = default;
+  bool operator==(const IrDot&) const = default;
 };
 
 struct Infrared {
   int mode = kInfraredOff;
-  std::array<InfraredDot, 4> dots;
+  std::array<IrDot, 4> dots;
 
   bool operator==(const Infrared&) const = default;
 };

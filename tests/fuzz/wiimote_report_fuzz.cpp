@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const ReportOutcome outcome = ParseReport(report, state);
     if (outcome.followUps & ~0xFu) __builtin_trap();
     if (!outcome.handled && outcome.changes != 0) __builtin_trap();
-    for (const InfraredDot& dot : state.infrared.dots) {
+    for (const IrDot& dot : state.infrared.dots) {
       if (dot.rawX < 0 || dot.rawX > 1023 || dot.rawY < 0 || dot.rawY > 1023 || dot.size < 0 ||
           dot.size > 15) {
         __builtin_trap();

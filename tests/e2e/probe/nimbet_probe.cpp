@@ -18,6 +18,11 @@
 //              Presses a button of that box, by its text ("OK", "&Yes" or "Yes") or control id.
 //   post       [--class C] [--title T] --msg N [--wparam N] [--lparam N] [--timeout-ms N]
 //   send       the same options; waits at most 5 s for the window to answer: {"result":N}
+//   dialog-read --title T [--timeout-ms N]
+//              One line per control of a shown dialog (class #32770) by exact title:
+//              {"id":N,"class":"..","text":".."}
+//   dialog-set --title T --id N --text T [--timeout-ms N]
+//              Sets a control's text as typing would (the edit control tells the dialog).
 //   launch     --exe PATH [--command-line TEXT] [--cwd DIR] [--watch-stdin yes|no]
 //              [--stdout FILE]
 //              Starts PATH with the command line "PATH" TEXT (exactly TEXT, no re-quoting), prints
@@ -85,6 +90,8 @@ int main() {
       {L"box-press", PressMessageBoxButton},
       {L"post", PostWindowMessage},
       {L"send", SendWindowMessage},
+      {L"dialog-read", ReadDialog},
+      {L"dialog-set", SetDialogItem},
       {L"show-box", ShowMessageBox},
       {L"show-window", ShowTestWindow},
       {L"launch", LaunchProgram},

@@ -13,6 +13,8 @@ int PrintMessageBox(const Options& options);
 int PressMessageBoxButton(const Options& options);
 int PostWindowMessage(const Options& options);
 int SendWindowMessage(const Options& options);
+int ReadDialog(const Options& options);
+int SetDialogItem(const Options& options);
 
 // probe_stand_ins.cpp
 int ShowMessageBox(const Options& options);

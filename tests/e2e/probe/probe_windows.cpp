@@ -235,6 +235,37 @@ int PressMessageBoxButton(const Options& options) {
   return kNotFound;
 }
 
+// An edit control's text lives in its own process: GetWindowText of another process's window
+// gives only its caption, so the text is asked for with WM_GETTEXT.
+BOOL CALLBACK PrintDialogControl(HWND control, LPARAM) {
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(GetParent(control), GetDlgCtrlID(control), text, 1023);
+  JsonObject()
+      .Number("id", GetDlgCtrlID(control))
+      .Text("class", WindowClass(control))
+      .Text("text", text)
+      .Print();
+  return TRUE;
+}
+
+int ReadDialog(const Options& options) {
+  if (!options.Text(L"title")) return kUsageError;
+  auto dialog = FindBox(options);
+  if (!dialog) return kNotFound;
+  EnumChildWindows(*dialog, PrintDialogControl, 0);
+  return kSuccess;
+}
+
+int SetDialogItem(const Options& options) {
+  auto id = options.Number(L"id", -1);
+  auto text = options.Text(L"text");
+  if (!options.Text(L"title") || !id || *id < 0 || !text) return kUsageError;
+  auto dialog = FindBox(options);
+  if (!dialog) return kNotFound;
+  return SetDlgItemTextW(*dialog, static_cast<int>(*id), text->c_str()) ? kSuccess
+                                                                         : kWin32Failure;
+}
+
 int PostWindowMessage(const Options& options) { return DeliverMessage(options, false); }
 
 int SendWindowMessage(const Options& options) { return DeliverMessage(options, true); }

@@ -46,7 +46,7 @@ TEST_P(ParseReportTest, ParsesIntoTheState) {
   GetParam().check(state);
 }
 
-InfraredDot Dot(int x, int y, int size) {
+IrDot Dot(int x, int y, int size) {
   return {true, x, y, 1 - static_cast<float>(x) / 1016.0f, static_cast<float>(y) / 760.0f, size};
 }
 
