@@ -1,6 +1,9 @@
 #include "tools/nimbet_scene/tool_commands.h"
 
 #include "scene/line_scrambling.h"
+#include "sound/sound_names.h"
+#include "sound/sound_source.h"
+#include "sound/wave_file_scrambling.h"
 #include "tools/nimbet_scene/line_packing.h"
 #include "tools/nimbet_scene/scene_check.h"
 #include "tools/nimbet_scene/scene_dump.h"
@@ -64,6 +67,24 @@ int Convert(const Arguments& arguments, std::ostream& err) {
   return kExitSuccess;
 }
 
+// One routine both ways, as in the program: scrambling a scrambled file restores it.
+int ScrambleSound(const Arguments& arguments, std::ostream& err) {
+  if (arguments.size() != 3) return UsageMistake(err, "scramble-sound takes IN and OUT");
+  const std::string& in = arguments[1];
+  const std::string& out = arguments[2];
+  if (!IsScrambledSoundName(in) && !IsScrambledSoundName(out)) {
+    err << "nimbet-scene: warning: " << out
+        << ": the program unscrambles only sounds whose names end in z\n";
+  }
+  std::string bytes;
+  std::string reason;
+  if (!ReadWholeFile(in, kMaxSoundBytes, bytes, reason)) return FileTrouble(err, in, reason);
+  const std::span<std::uint8_t> file(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  if (!ScrambleWaveFile(file, reason)) return FileTrouble(err, in, reason);
+  if (!WriteWholeFile(out, bytes, reason)) return FileTrouble(err, out, reason);
+  return kExitSuccess;
+}
+
 int Check(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (arguments.size() != 2) return UsageMistake(err, "check takes one FILE");
   SceneCheckResult result;
@@ -87,5 +108,6 @@ int RunSceneTool(const Arguments& arguments, std::ostream& out, std::ostream& er
   if (command == "dump") return Dump(arguments, out, err);
   if (command == "pack" || command == "unpack") return Convert(arguments, err);
   if (command == "check") return Check(arguments, out, err);
+  if (command == "scramble-sound") return ScrambleSound(arguments, err);
   return UsageMistake(err, "unknown command \"" + command + "\"");
 }

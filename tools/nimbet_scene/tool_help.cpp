@@ -5,6 +5,7 @@ const char* const kToolUsage =
     "       nimbet-scene pack IN OUT\n"
     "       nimbet-scene unpack IN OUT\n"
     "       nimbet-scene check FILE\n"
+    "       nimbet-scene scramble-sound IN OUT\n"
     "       nimbet-scene --help\n";
 
 const char* const kToolHelp =
@@ -80,7 +81,16 @@ const char* const kToolHelp =
     "  Up to 10000 findings are listed, then a count of the rest. The program's shared\n"
     "  message file (data\\message.txt beside it) is not checked.\n"
     "\n"
+    "nimbet-scene scramble-sound IN OUT\n"
+    "  Writes OUT as IN with the sound data of its \"data\" chunk scrambled the way the\n"
+    "  program unscrambles sounds whose names end in z (voice.waz): an XOR with a key\n"
+    "  built from the program's own seed and constant. The same command unscrambles such\n"
+    "  a file. IN must be a RIFF WAVE file of 8- or 16-bit PCM that the program would\n"
+    "  load: the program unscrambles after decoding, so MP3 and other compressed data\n"
+    "  cannot be scrambled. A warning is given when neither name ends in z.\n"
+    "\n"
     "Exit status: 0 success, and for check a clean file; 1 check found problems, or pack\n"
-    "or unpack refused a line; 2 a usage mistake, or a file that cannot be read or written.\n"
+    "or unpack refused a line; 2 a usage mistake, or a file that cannot be read or written\n"
+    "(or, for scramble-sound, is no PCM RIFF WAVE file).\n"
     "Errors go to standard error as \"nimbet-scene: FILE[:LINE]: message\"; usage mistakes\n"
     "print the usage there.\n";

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "sound/sound_scrambling.h"
+#include "tests/unit/sound/sound_bytes.h"
 #include "tests/unit/tools/temporary_folder.h"
 
 namespace {
@@ -37,6 +39,7 @@ TEST(SceneTool, HelpAndUsage) {
       {{"pack", "a"}, kExitTrouble, false, true},
       {{"unpack", "a", "b", "c"}, kExitTrouble, false, true},
       {{"check"}, kExitTrouble, false, true},
+      {{"scramble-sound", "a.wav"}, kExitTrouble, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -100,6 +103,47 @@ TEST(SceneTool, RefusedLineIsNamedWithItsFile) {
   const ToolRun run = RunTool({"pack", in, (folder / "out.glj").string()});
   EXPECT_EQ(run.status, kExitFindings);
   EXPECT_EQ(run.err.rfind("nimbet-scene: " + in + ":2: ", 0), 0u) << run.err;
+}
+
+TEST(SceneTool, ScrambleSoundScramblesTheSoundDataOnly) {
+  const auto folder = TemporaryFolder();
+  const Bytes samples = {0, 0, 1, 0, 2, 0, 3, 0};
+  const Bytes header = Text("RIFF") + Little(36 + 8, 4) + Text("WAVEfmt ") + Little(16, 4) +
+                       PcmFormat(1, 22050, 16) + Text("data") + Little(8, 4);
+  const std::string plain = WriteFile(
+      folder / "voice.wav",
+      std::string(header.begin(), header.end()) + std::string(samples.begin(), samples.end()));
+  const std::string scrambled = (folder / "voice.waz").string();
+  const std::string back = (folder / "back.wav").string();
+
+  const ToolRun run = RunTool({"scramble-sound", plain, scrambled});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  const std::string stored = ReadFile(scrambled);
+  Bytes expected = samples;
+  UnscrambleSound(expected);
+  EXPECT_EQ(stored, std::string(header.begin(), header.end()) +
+                        std::string(expected.begin(), expected.end()));
+
+  const ToolRun again = RunTool({"scramble-sound", scrambled, back});
+  EXPECT_EQ(again.status, kExitSuccess);
+  EXPECT_EQ(ReadFile(back), ReadFile(plain));
+  // Neither name ends in z: the program would play the file as it is.
+  EXPECT_NE(RunTool({"scramble-sound", plain, back}).err.find("warning"), std::string::npos);
+}
+
+TEST(SceneTool, ScrambleSoundRefusesWhatItCannotScramble) {
+  const auto folder = TemporaryFolder();
+  const std::string mp3 = WriteFile(folder / "voice.mp3",
+                                    std::string("ID3\x04\0\0\0\0\0\0\xff\xfb\x90\0", 14));
+  const std::string text = WriteFile(folder / "notes.wav", "not a sound");
+  for (const std::string& in : {mp3, text}) {
+    const std::string out = (folder / "out.waz").string();
+    const ToolRun run = RunTool({"scramble-sound", in, out});
+    EXPECT_EQ(run.status, kExitTrouble);
+    EXPECT_EQ(run.err.rfind("nimbet-scene: " + in + ": ", 0), 0u) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
 }
 
 }  // namespace
