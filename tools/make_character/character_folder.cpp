@@ -4,8 +4,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "sound/sound_names.h"
+#include "sound/wave_file_scrambling.h"
 #include "tools/make_character/default_character.h"
 #include "tools/make_character/message_file.h"
+#include "tools/make_character/mp3_encoder.h"
 
 namespace {
 
@@ -20,6 +23,28 @@ bool WriteBytes(const std::filesystem::path& path, std::string_view bytes, std::
 template <typename Bytes>
 std::string_view View(const Bytes& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::string WriteSound(const SoundFile& sound, const std::filesystem::path& folder) {
+  std::vector<std::uint8_t> wave = EncodeWav(sound.clip);
+  std::string error;
+  switch (sound.storage) {
+    case SoundStorage::Wave:
+      break;
+    case SoundStorage::Scrambled:
+      if (!ScrambleWaveFile(wave, error)) return sound.fileName + ": " + error;
+      break;
+    case SoundStorage::Mp3BesideWave: {
+      // A WAVE file of the name, left by an earlier generator, would be played instead.
+      std::error_code ignored;
+      std::filesystem::remove(folder / sound.fileName, ignored);
+      const std::optional<std::string> mp3 = Mp3FallbackName(sound.fileName);
+      if (!mp3) return sound.fileName + ": not a \".wav\" name, so no MP3 is looked for";
+      return WriteMp3File(wave, folder / *mp3);
+    }
+  }
+  WriteBytes(folder / sound.fileName, View(wave), error);
+  return error;
 }
 
 }  // namespace
@@ -49,7 +74,7 @@ std::string WriteCharacterFolder(const DefaultCharacter& character,
     if (!WriteBytes(folder / texture.fileName, View(encoding.bytes), error)) return error;
   }
   for (const SoundFile& sound : character.sounds) {
-    if (!WriteBytes(folder / sound.fileName, View(EncodeWav(sound.clip)), error)) return error;
+    if (std::string soundError = WriteSound(sound, folder); !soundError.empty()) return soundError;
   }
   return {};
 }

@@ -347,7 +347,7 @@ const std::vector<ActionPlan>& Actions() {
   static const std::vector<ActionPlan> actions = {
       {kIdle, "idle", {1, 120}, "persp", ""},
       {kGreeting, "greeting", {121, 240}, kCloseupCamera, "hello.wav"},
-      {kNewMail, "mail", {241, 330}, "persp", "mail.wav"},
+      {kNewMail, "mail", {241, 330}, "persp", "mail.waz"},
       {kWave, "wave", {331, 420}, "persp", "wave.wav"},
       {kNod, "nod", {421, 480}, "persp", "nod.wav"},
       {kHop, "hop", {481, 560}, "persp", "hop.wav"},

@@ -1,6 +1,7 @@
 // The default character's action sounds, synthesised: chimes, pops, a boing and a jingle, each
 // timed to the action that names it.
 #include <cmath>
+#include <tuple>
 
 #include "tools/make_character/character_parts.h"
 
@@ -80,14 +81,22 @@ std::vector<Note> Clap() {
 }  // namespace
 
 std::vector<SoundFile> SynthesiseSounds() {
-  const std::pair<const char*, std::vector<Note>> scores[] = {
-      {"hello.wav", Hello()}, {"mail.wav", Mail()},     {"wave.wav", Wave()},
-      {"nod.wav", Nod()},     {"hop.wav", Hop()},       {"bow.wav", Bow()},
-      {"hmm.wav", Hmm()},     {"jingle.wav", Jingle()}, {"pat.wav", Pat()},
-      {"giggle.wav", Giggle()}, {"clap.wav", Clap()},
+  // The greeting, heard at every start, comes from an MP3 file and the new-mail chime is
+  // scrambled: the program reads all three kinds of sound file whenever it starts.
+  constexpr SoundStorage kWave = SoundStorage::Wave;
+  const std::tuple<const char*, std::vector<Note>, SoundStorage> scores[] = {
+      {"hello.wav", Hello(), SoundStorage::Mp3BesideWave},
+      {"mail.waz", Mail(), SoundStorage::Scrambled},
+      {"wave.wav", Wave(), kWave},     {"nod.wav", Nod(), kWave},
+      {"hop.wav", Hop(), kWave},       {"bow.wav", Bow(), kWave},
+      {"hmm.wav", Hmm(), kWave},       {"jingle.wav", Jingle(), kWave},
+      {"pat.wav", Pat(), kWave},       {"giggle.wav", Giggle(), kWave},
+      {"clap.wav", Clap(), kWave},
   };
   std::vector<SoundFile> sounds;
-  for (const auto& [name, notes] : scores) sounds.push_back({name, Synthesise(notes)});
+  for (const auto& [name, notes, storage] : scores) {
+    sounds.push_back({name, Synthesise(notes), storage});
+  }
   return sounds;
 }
 

@@ -23,9 +23,17 @@ struct TextureFile {
   TgaLayout layout;
 };
 
+// How a sound is stored, so that the program meets each kind of sound file it reads.
+enum class SoundStorage {
+  Wave,           // a PCM WAVE file of the action's name
+  Mp3BesideWave,  // the action names "x.wav" and only "x.mp3" is there
+  Scrambled,      // a PCM WAVE file whose sound data is scrambled; the name ends in z
+};
+
 struct SoundFile {
   std::string fileName;  // as the actions name it
   SoundClip clip;
+  SoundStorage storage = SoundStorage::Wave;
 };
 
 struct DefaultCharacter {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "sound/little_endian.h"
+
 namespace {
 
 constexpr double kTwoPi = 6.28318530717958647692;
@@ -29,10 +31,6 @@ void AddNote(std::vector<double>& mix, const Note& note, std::int32_t sampleRate
                         note.brightness * 0.25 * std::sin(3 * phase);
     mix[first + i] += note.volume * Envelope(note, t) * tone / (1.0 + 0.75 * note.brightness);
   }
-}
-
-void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
@@ -65,20 +63,20 @@ std::vector<std::uint8_t> EncodeWav(const SoundClip& clip) {
   std::vector<std::uint8_t> out;
   out.reserve(44 + dataBytes);
   PutTag(out, "RIFF");
-  PutLittleEndian(out, 36 + dataBytes, 4);  // the rest of the file
+  AppendLittle(out, 36 + dataBytes, 4);  // the rest of the file
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
-  PutLittleEndian(out, 16, 4);  // a plain PCM format
-  PutLittleEndian(out, 1, 2);   // PCM
-  PutLittleEndian(out, kChannels, 2);
-  PutLittleEndian(out, rate, 4);
-  PutLittleEndian(out, rate * kChannels * kBytesPerSample, 4);  // bytes a second
-  PutLittleEndian(out, kChannels * kBytesPerSample, 2);         // bytes a frame
-  PutLittleEndian(out, 8 * kBytesPerSample, 2);                 // bits a sample
+  AppendLittle(out, 16, 4);  // a plain PCM format
+  AppendLittle(out, 1, 2);   // PCM
+  AppendLittle(out, kChannels, 2);
+  AppendLittle(out, rate, 4);
+  AppendLittle(out, rate * kChannels * kBytesPerSample, 4);  // bytes a second
+  AppendLittle(out, kChannels * kBytesPerSample, 2);         // bytes a frame
+  AppendLittle(out, 8 * kBytesPerSample, 2);                 // bits a sample
   PutTag(out, "data");
-  PutLittleEndian(out, dataBytes, 4);
+  AppendLittle(out, dataBytes, 4);
   for (const std::int16_t sample : clip.samples) {
-    PutLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
+    AppendLittle(out, static_cast<std::uint16_t>(sample), 2);
   }
   return out;
 }

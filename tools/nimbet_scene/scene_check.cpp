@@ -9,9 +9,11 @@
 #include "tools/nimbet_scene/scene_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "scene/scene_lexer.h"
+#include "sound/sound_names.h"
 #include "tools/nimbet_scene/check_state.h"
 #include "tools/nimbet_scene/scene_lines.h"
 #include "tools/nimbet_scene/tool_files.h"
@@ -170,14 +172,6 @@ void CheckLines(CheckState& state) {
 
 // [SECTION] Names
 
-bool EndsWithWav(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string extension = name.substr(name.size() - 4);
-  for (char& byte : extension)
-    byte = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
-  return extension == ".wav";
-}
-
 class FilesBesideScene {
  public:
   explicit FilesBesideScene(const SceneCheckInput& input) : input_(input) {}
@@ -207,10 +201,10 @@ void CheckNameUses(CheckState& state) {
   for (const NameUse& use : state.soundUses) {
     if (files.Exists(use.name)) continue;
     // The program plays an MP3 of the same name when the WAV is missing.
-    const bool wav = EndsWithWav(use.name);
-    if (wav && files.Exists(use.name.substr(0, use.name.size() - 4) + ".mp3")) continue;
+    const std::optional<std::string> mp3 = Mp3FallbackName(use.name);
+    if (mp3 && files.Exists(*mp3)) continue;
     Report(state, use.line, "missing-sound",
-           "sound file " + Quoted(use.name) + (wav ? " (nor its .mp3)" : "") +
+           "sound file " + Quoted(use.name) + (mp3 ? " (nor its .mp3)" : "") +
                " is not beside the scene");
   }
   for (const NameUse& use : state.textureUses) {

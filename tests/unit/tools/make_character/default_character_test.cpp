@@ -10,6 +10,10 @@
 #include "anim/curve.h"
 #include "render/tga_reader.h"
 #include "scene/scene_reader.h"
+#include "sound/sound_names.h"
+#include "sound/sound_scrambling.h"
+#include "sound/sound_source.h"
+#include "sound/wave_format.h"
 #include "tests/unit/scene/model_comparison.h"
 #include "tests/unit/scene/scene_fixture.h"
 #include "tests/unit/tools/temporary_folder.h"
@@ -236,9 +240,38 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int count) 
   return value;
 }
 
-TEST_F(DefaultCharacterTest, SoundFilesArePlainPcmWavesOfTheirLength) {
+// The MP3 file beside the ".wav" name the action gives, with an ID3v2 tag in front and Layer
+// III frames at the clip's rate.
+void ExpectMp3(const std::filesystem::path& folder, const SoundFile& sound) {
+  EXPECT_FALSE(std::filesystem::exists(folder / sound.fileName));
+  const std::optional<std::string> mp3 = Mp3FallbackName(sound.fileName);
+  ASSERT_TRUE(mp3);
+  const std::string bytes = ReadFile(folder / *mp3);
+  EXPECT_EQ(bytes.substr(0, 3), "ID3");
+  const SoundSourceResult result = ReadSoundSource(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  ASSERT_TRUE(result.source) << result.error;
+  EXPECT_TRUE(result.source->mpeg);
+  const WaveFormat format = ReadWaveFormat(result.source->format);
+  EXPECT_EQ(format.samplesPerSecond, static_cast<std::uint32_t>(sound.clip.sampleRate));
+  EXPECT_EQ(format.channels, 1);
+}
+
+TEST_F(DefaultCharacterTest, SoundFilesHoldTheirClipsAsTheProgramReadsThem) {
+  std::set<SoundStorage> storages;
   for (const SoundFile& sound : Character().sounds) {
     SCOPED_TRACE(sound.fileName);
+    storages.insert(sound.storage);
+    // Short action sounds: something to hear, and over within a few seconds.
+    const double seconds =
+        static_cast<double>(sound.clip.samples.size()) / sound.clip.sampleRate;
+    EXPECT_GT(seconds, 0.2);
+    EXPECT_LT(seconds, 6.0);
+    if (sound.storage == SoundStorage::Mp3BesideWave) {
+      ExpectMp3(Folder(), sound);
+      continue;
+    }
+    EXPECT_EQ(IsScrambledSoundName(sound.fileName), sound.storage == SoundStorage::Scrambled);
     const std::string bytes = ReadFile(Folder() / sound.fileName);
     ASSERT_GE(bytes.size(), 44u);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
@@ -251,13 +284,17 @@ TEST_F(DefaultCharacterTest, SoundFilesArePlainPcmWavesOfTheirLength) {
     EXPECT_EQ(LittleEndian(bytes, 34, 2), 16u);
     EXPECT_EQ(bytes.substr(36, 4), "data");
     EXPECT_EQ(LittleEndian(bytes, 40, 4), sound.clip.samples.size() * 2);
-    EXPECT_EQ(bytes.size(), 44 + sound.clip.samples.size() * 2);
-    // Short action sounds: something to hear, and over within a few seconds.
-    const double seconds =
-        static_cast<double>(sound.clip.samples.size()) / sound.clip.sampleRate;
-    EXPECT_GT(seconds, 0.2);
-    EXPECT_LT(seconds, 6.0);
+    ASSERT_EQ(bytes.size(), 44 + sound.clip.samples.size() * 2);
+    std::vector<std::uint8_t> data(bytes.begin() + 44, bytes.end());
+    if (sound.storage == SoundStorage::Scrambled) UnscrambleSound(data);
+    for (std::size_t i = 0; i < sound.clip.samples.size(); ++i) {
+      ASSERT_EQ(static_cast<std::int16_t>(data[2 * i] | data[2 * i + 1] << 8),
+                sound.clip.samples[i])
+          << "sample " << i;
+    }
   }
+  // Each kind of sound file the program reads is there.
+  EXPECT_EQ(storages.size(), 3u);
 }
 
 TEST_F(DefaultCharacterTest, TheScriptNamesWhatTheSceneHas) {
