@@ -22,6 +22,7 @@ packages=(
   python3-pytest python3-pil
   # fetching expat's source package
   dpkg-dev
+  lame  # encodes the default character's MP3 sound when a Windows build writes its folder
 )
 
 as_root() {
