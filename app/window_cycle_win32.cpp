@@ -198,6 +198,7 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
   viewer.screen.screenHeight = GetSystemMetrics(SM_CYSCREEN);
   StartProgressWindow(viewer);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  viewer.soundTable.InitSound();
   viewer.render.options.syncSound = true;
   RegisterWindowClass(viewer.instance);
 
@@ -208,6 +209,7 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
     ShowMessageBox(nullptr, "ファイル読み込み時にエラー発生", "ERROR", kStartupFailureBox);
     return -1;
   }
+  viewer.soundTable.LoadSoundList(viewer.soundList);
   RenderState& render = viewer.render;
   render.model.ApplyEquipment();
   BuildAllMeshGeometry(render.model.meshes, render.meshGeometry);
@@ -224,6 +226,7 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
   while (viewer.runState != Quit) {
     if (RunWindowTurn(viewer, baseSize) == TurnResult::StartupFailed) return -1;
   }
+  viewer.soundTable.ReleaseSound();
   return 0;
 }
 
