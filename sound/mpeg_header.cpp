@@ -30,8 +30,10 @@ bool ParseMpegHeader(std::span<const std::uint8_t, kMpegHeaderBytes> header,
     return false;
   }
   const bool mpeg1 = version == kMpeg1;
-  const std::uint32_t kilobits = (mpeg1 ? kMpeg1BitRates : kMpeg2BitRates)[header[2] >> 4];
-  const std::uint32_t rate = (mpeg1 ? kMpeg1Rates : kMpeg2Rates)[rateIndex];
+  const int bitRateIndex = header[2] >> 4;
+  const std::uint32_t kilobits =
+      mpeg1 ? kMpeg1BitRates[bitRateIndex] : kMpeg2BitRates[bitRateIndex];
+  const std::uint32_t rate = mpeg1 ? kMpeg1Rates[rateIndex] : kMpeg2Rates[rateIndex];
   const std::uint32_t padding = header[2] >> 1 & 1;
   const bool mono = (header[3] & 0xC0) == 0xC0;
 

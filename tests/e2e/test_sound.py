@@ -1,7 +1,8 @@
 """The character's sounds under Wine: every sound the default character names loads into its
 slot at start-up (WAV files, the greeting's MP3 found beside the ".wav" name the scene gives and
-decoded by Wine's codec, the scrambled new-mail chime), and an action plays its sound when it
-starts, unless the quiet setting is on.
+decoded by Wine's codec, the scrambled new-mail chime), broken files leave only their own slots
+empty, an action plays its sound when it starts unless the quiet setting is on, and the pause,
+quiet, Stop, Play and "q" stop and play the running sound.
 
 The session's HOME gives Wine a null ALSA device, so DirectSound works but nothing can be heard;
 the program's own lines on standard error ("sound N: ...", one per load and per start or stop
@@ -14,12 +15,13 @@ import re
 import struct
 
 from characters import DEFAULT_CHARACTER
-from harness import HarnessTimeout, wait_until
+from harness import WM_COMMAND, HarnessTimeout, wait_until
 
 KEY = "Software\\Nimbet"
 WINDOW_CLASS = "vurozirire"
 NEW_MAIL = 0x400 + 5
 MAIL_COUNT_AT_START = 110
+ID_PLAY, ID_STOP, ID_QUIET = 40000, 40001, 40004
 PLAYING = re.compile(r"^sound \d+: playing$", re.MULTILINE)
 LOADED = re.compile(r"^sound (\d+): (\S+): loaded from (\S+), (.*)$", re.MULTILINE)
 # Every sound file the default character's actions name; "clap.wav" twice, by both hands.
@@ -111,26 +113,38 @@ def test_the_greeting_plays_at_start_up_and_new_mail_plays_its_chime(desktop):
     assert program.running
 
 
-def test_the_pause_stops_the_sound_and_resuming_plays_it_on(desktop):
+# What the user does while the greeting plays, and what its sound does then.
+CONTROLS = [
+    ("key", "space", "stopped"),             # pause
+    ("key", "space", "playing"),             # resume, from where it stood
+    ("command", ID_QUIET, "stopped"),        # quiet on: stopped and rewound
+    ("command", ID_QUIET, "playing"),        # quiet off: from the start
+    ("command", ID_STOP, "stopped"),
+    ("command", ID_PLAY, "playing"),
+    ("key", "q", "stopped"),                 # back to the action's first frame
+]
+
+
+def test_pause_quiet_stop_play_and_q_stop_and_play_the_running_sound(desktop):
     install_default_character(desktop, greeting=True)
-    # A long greeting, still playing when the keys arrive: the null device plays faster than
-    # real time. The scene's hello.wav is found before the generator's hello.mp3.
-    silence = bytes(2 * 22050 * 40)
+    # A long greeting, still playing when the keys and commands arrive: the null device plays
+    # faster than real time. The hello.wav the scene names is found before hello.mp3.
+    silence = bytes(2 * 22050 * 60)
     (desktop.workdir / "hello.wav").write_bytes(riff(chunk(b"fmt ", PCM_MONO_16) +
                                                      chunk(b"data", silence)))
     program = start(desktop)
-    slot = loaded_sounds(program)["hello.wav"][0]
-    assert loaded_sounds(program)["hello.wav"][1] == "hello.wav"
+    slot, origin, _ = loaded_sounds(program)["hello.wav"]
+    assert origin == "hello.wav"
     wait_for_line(program, f"sound {slot}: playing")
     window = desktop.wait_for_window(WINDOW_CLASS, program=program)
-    desktop.press_keys("space", at=window.rect.center)
-    wait_for_line(program, f"sound {slot}: stopped")
-    desktop.press_keys("space", at=window.rect.center)
-    wait_until(lambda: log(program).count(f"sound {slot}: playing\n") == 2, 10,
-               "the greeting to play on")
-    desktop.press_keys("q", at=window.rect.center)
-    wait_until(lambda: log(program).count(f"sound {slot}: stopped\n") == 2, 10,
-               "the greeting to stop at q")
+    for kind, what, outcome in CONTROLS:
+        line = f"sound {slot}: {outcome}\n"
+        seen = log(program).count(line)
+        if kind == "key":
+            desktop.press_keys(what, at=window.rect.center)
+        else:
+            desktop.post_message(WM_COMMAND, what, class_name=WINDOW_CLASS)
+        wait_until(lambda: log(program).count(line) > seen, 10, f"{line.strip()!r} after {what}")
     assert program.running
 
 
