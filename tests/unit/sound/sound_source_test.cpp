@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MpegFileTest, StartsItsDataAtTheFrameHeaderAfterTheTags) {
   const Bytes frames = Mpeg1Header() + Bytes(413, 0);
-  const SoundSourceResult result = ReadSoundSource(Id3Tag(20) + Id3Tag(7) + frames);
+  const Bytes file = Id3Tag(20) + Id3Tag(7) + frames;  // the source borrows from it
+  const SoundSourceResult result = ReadSoundSource(file);
   ASSERT_TRUE(result.source) << result.error;
   EXPECT_TRUE(result.source->mpeg);
   EXPECT_EQ(Bytes(result.source->data.begin(), result.source->data.end()), frames);
