@@ -124,9 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                 WithFormat(Bytes(kAdpcm.begin(), kAdpcm.end() - 2)),
                 "extra bytes"},
         BadCase{"NeitherWaveNorMpeg", Text("just some text, not a sound"), "neither"},
-        BadCase{"Empty", {}, "neither"},
-        BadCase{"TooLarge", Riff(Bytes(kMaxSoundBytes, 0)), "larger than"}),
+        BadCase{"Empty", {}, "neither"}),
     CaseName<BadCase>);
+
+// Made only when it runs: in the table above, its 32 MiB would be copied at every start of the
+// test program, once for each of its tests.
+TEST(SoundSourceLimit, AFileOverTheCapIsRefused) {
+  const SoundSourceResult result = ReadSoundSource(Riff(Bytes(kMaxSoundBytes, 0)));
+  EXPECT_FALSE(result.source);
+  EXPECT_NE(result.error.find("larger than"), std::string::npos) << result.error;
+}
 
 struct TagCase {
   const char* name;
