@@ -31,6 +31,9 @@ INT_PTR CALLBACK ProgressDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lP
       SendMessageW(bar, PBM_SETSTEP, 5, 0);
       SendMessageW(bar, PBM_SETPOS, 0, 0);
       SetTimer(dialog, kPollTimer, kPollMilliseconds, nullptr);
+      // A scene read before the window was made: ending here keeps it from ever showing, instead
+      // of flashing up over the character.
+      if (!viewer->loading.load()) EndDialog(dialog, 0);
       return FALSE;
     }
     case WM_TIMER: {
@@ -53,6 +56,7 @@ DWORD WINAPI ProgressThread(LPVOID viewer) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   auto* owner = static_cast<NimbetViewer*>(viewer);
+  if (!owner->loading.load()) return 0;
   DialogBoxParamW(owner->instance, MAKEINTRESOURCEW(IDD_PROGRESS), nullptr, ProgressDialogProc,
                   reinterpret_cast<LPARAM>(viewer));
   return 0;
@@ -60,9 +64,12 @@ DWORD WINAPI ProgressThread(LPVOID viewer) {
 
 }  // namespace
 
-void StartProgressWindow(NimbetViewer& viewer) {
-  // The thread ends by itself; nobody waits for it.
-  if (const HANDLE thread = CreateThread(nullptr, 0, ProgressThread, &viewer, 0, nullptr)) {
-    CloseHandle(thread);
-  }
+void* StartProgressWindow(NimbetViewer& viewer) {
+  return CreateThread(nullptr, 0, ProgressThread, &viewer, 0, nullptr);
+}
+
+void FinishProgressWindow(void* thread) {
+  if (!thread) return;
+  WaitForSingleObject(thread, 1000);
+  CloseHandle(thread);
 }

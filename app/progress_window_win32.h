@@ -6,4 +6,10 @@ class NimbetViewer;
 
 // Starts the window's thread. It reads only the viewer's screen size (set before this call) and
 // its atomic loading flag and progress, and ends within 100 ms after the flag is cleared.
-void StartProgressWindow(NimbetViewer& viewer);
+// Returns the thread's handle, null when no thread could start.
+void* StartProgressWindow(NimbetViewer& viewer);
+
+// After the flag is cleared: waits up to a second for the window to close, so that the start-up
+// work after the scene (sound decoding loads codecs under Wine's loader lock) cannot hold it on
+// the screen, then closes the handle.
+void FinishProgressWindow(void* thread);

@@ -196,16 +196,20 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
   viewer.sceneFilePath = sceneFilePath;
   viewer.screen.screenWidth = GetSystemMetrics(SM_CXSCREEN);
   viewer.screen.screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  StartProgressWindow(viewer);
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  // The sound device first: Wine loads its audio drivers under the loader lock, which would
+  // hold up the progress window's thread and leave it standing after the scene is read.
   viewer.soundTable.InitSound();
+  void* progressWindow = StartProgressWindow(viewer);
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
   viewer.render.options.syncSound = true;
   RegisterWindowClass(viewer.instance);
 
   CurrentUserRegistry registry;
   LoadSettings(registry, viewer.settings);
 
-  if (!ReadSceneFile(viewer)) {
+  const bool sceneRead = ReadSceneFile(viewer);
+  FinishProgressWindow(progressWindow);
+  if (!sceneRead) {
     ShowMessageBox(nullptr, "ファイル読み込み時にエラー発生", "ERROR", kStartupFailureBox);
     return -1;
   }

@@ -58,6 +58,8 @@ def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desk
     rect = window.rect
     assert (rect.left, rect.top, rect.width, rect.height) == (150, 100, width, height)
 
+    # Under Wine the progress window can stand for a moment after the character shows.
+    desktop.wait_for_window_gone(title="Nimbet 3D, 2008 Winter Version.", timeout=5)
     screen = desktop.screenshot(artifacts / "desktop.png")
     balloon = balloon_area(desktop, program)
     around = [(x, y) for y in range(rect.top - MARGIN, rect.bottom + MARGIN)
