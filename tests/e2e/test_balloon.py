@@ -17,6 +17,8 @@ NEW_MAIL = WM_USER + 5
 MAIL_COUNT_AT_START = 110
 START = (300, 300)    # the window's place: the balloon goes to its right, in full view
 TEXT_INSET = 6        # the box's outline and round corners stay outside this margin
+# An empty box has none; the shortest line a part says ("えへへ…", 64 × 24) darkens about 40.
+SOME_TEXT_PIXELS = 20
 # The balloon starts this far into the character window: 0.7 in single precision, just below it.
 RIGHT_OFFSET = struct.unpack("f", struct.pack("f", 0.7))[0]
 
@@ -60,7 +62,7 @@ def test_the_greeting_shows_in_the_balloon_beside_the_character_after_launch(des
     tail = desktop.wait_for_window(BALLOON_CLASS, "balloon", program=program).rect
     desktop.screenshot(artifacts / "greeting.png")
     image = balloon_picture(desktop, body, artifacts / "greeting-balloon.png")
-    assert text_pixels(image) > 50
+    assert text_pixels(image) > SOME_TEXT_PIXELS
     assert image.getpixel((body.width // 2, TEXT_INSET // 2)) == (255, 255, 255)
     # To the character's right, reaching over its top, with the tail hanging below the body.
     assert body.left == character.left + int(RIGHT_OFFSET * character.width)
@@ -90,7 +92,7 @@ def test_a_right_click_on_a_talking_part_starts_its_action_and_its_script_talks(
     body = wait_until(talks_after_a_click, 20, "the balloon after a right-click").rect
     desktop.screenshot(artifacts / "talking.png")
     image = balloon_picture(desktop, body, artifacts / "talking-balloon.png")
-    assert text_pixels(image) > 50
+    assert text_pixels(image) > SOME_TEXT_PIXELS
     assert image.size != greeting.size or list(image.getdata()) != list(greeting.getdata())
 
 
