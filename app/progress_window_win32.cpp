@@ -10,6 +10,8 @@ namespace {
 
 constexpr UINT_PTR kPollTimer = 0;
 constexpr UINT kPollMilliseconds = 100;
+// How long start-up waits for the window to close once the scene is read.
+constexpr DWORD kFinishMilliseconds = 5000;
 
 void CentreOnScreen(HWND dialog, const ScreenInfo& screen) {
   RECT rect{};
@@ -70,6 +72,18 @@ void* StartProgressWindow(NimbetViewer& viewer) {
 
 void FinishProgressWindow(void* thread) {
   if (!thread) return;
-  WaitForSingleObject(thread, 1000);
+  // Closing the dialog sends messages to this thread's windows (its deactivation reaches every
+  // top-level window of the program), so those are served while waiting; a plain wait would hold
+  // the dialog on the screen until the message loop starts.
+  const DWORD deadline = GetTickCount() + kFinishMilliseconds;
+  HANDLE handle = thread;
+  for (;;) {
+    const DWORD now = GetTickCount();
+    const DWORD left = static_cast<int>(deadline - now) > 0 ? deadline - now : 0;
+    const DWORD woken = MsgWaitForMultipleObjects(1, &handle, FALSE, left, QS_SENDMESSAGE);
+    if (woken != WAIT_OBJECT_0 + 1) break;
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
   CloseHandle(thread);
 }

@@ -9,7 +9,8 @@ class NimbetViewer;
 // Returns the thread's handle, null when no thread could start.
 void* StartProgressWindow(NimbetViewer& viewer);
 
-// After the flag is cleared: waits up to a second for the window to close, so that the start-up
-// work after the scene (sound decoding loads codecs under Wine's loader lock) cannot hold it on
-// the screen, then closes the handle.
+// After the flag is cleared: waits up to five seconds for the window to close, serving the
+// messages its closing sends to this thread, so that the start-up work after the scene (sound
+// decoding loads codecs under Wine's loader lock) cannot hold it on the screen; then closes the
+// handle.
 void FinishProgressWindow(void* thread);

@@ -58,8 +58,6 @@ def test_the_character_is_drawn_inside_its_window_over_an_untouched_desktop(desk
     rect = window.rect
     assert (rect.left, rect.top, rect.width, rect.height) == (150, 100, width, height)
 
-    # Under Wine the progress window can stand for a moment after the character shows.
-    desktop.wait_for_window_gone(title="Nimbet 3D, 2008 Winter Version.", timeout=5)
     screen = desktop.screenshot(artifacts / "desktop.png")
     balloon = balloon_area(desktop, program)
     around = [(x, y) for y in range(rect.top - MARGIN, rect.bottom + MARGIN)
@@ -165,8 +163,6 @@ def test_each_antialiasing_level_mesa_offers_draws_the_character(desktop, sample
     desktop.registry.write_dword(KEY, "factor_aa", samples)
     program, window = start_character(desktop)
     assert window.layered
-    # The progress window may still be closing: it looks at the loading flag every 100 ms.
-    desktop.wait_for_window_gone(title="Nimbet 3D, 2008 Winter Version.", timeout=5)
     assert not desktop.find_windows(class_name="#32770")
     desktop.post_message(WM_CLOSE, class_name=WINDOW_CLASS)
     assert program.wait(timeout=15) == 0

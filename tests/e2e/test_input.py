@@ -31,9 +31,6 @@ def start_character(desktop, character=CHARACTER):
     inside = [(rect.left + x, rect.top + y) for x, y in character.solid_points]
     wait_until(lambda: all(desktop.pixel(*p) != ROOT_COLOUR for p in inside), 20,
                "the character's first frame")
-    # Under Wine the progress window can stand for a moment after the character shows, over it
-    # and in the foreground: clicks go to the character only once it is gone.
-    desktop.wait_for_window_gone(title="Nimbet 3D, 2008 Winter Version.", timeout=5)
     return program, rect
 
 

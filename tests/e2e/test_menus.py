@@ -313,8 +313,9 @@ def test_the_progress_window_shows_while_a_large_scene_loads(desktop):
     title = "Nimbet 3D, 2008 Winter Version."
     progress = desktop.wait_for_window(title=title, program=program, timeout=10)
     assert progress.rect.center[0] in range(512 - 2, 512 + 3)  # centred on the screen
-    desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=60)
-    desktop.wait_for_window_gone(title=title, timeout=5)
+    # Closed before the character's window is made, so it never stands over the character.
+    desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=60, visible=None)
+    assert not desktop.find_windows(title=title)
 
 
 @pytest.mark.parametrize("saved_before", [True, False])
