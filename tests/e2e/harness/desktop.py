@@ -104,10 +104,14 @@ class Desktop(X11Actions):
             self._root = None
 
     def begin_test(self, workdir: Path) -> None:
-        """Gives the test a working directory and a registry without the program's keys."""
+        """Gives the test a working directory, a registry without the program's keys and a mouse
+        with no button held down."""
         self.workdir = workdir
         for key in NIMBET_KEYS:
             self.registry.delete_key(key)
+        # Wine can keep a button held after a click that closed a menu of a program since ended;
+        # the next program would then take every press on its window for a drag.
+        self.probe("release-buttons")
 
     def end_test(self) -> None:
         """Ends every program the test started, whether it passed or not."""

@@ -35,6 +35,9 @@
 //   kill       --pid N [--exit-code N]
 //              Ends a running process; without --exit-code its exit code is 0x4E494D. Wine
 //              reuses process ids at once: prefer ending a launched program through its launcher.
+//   release-buttons
+//              Releases each mouse button that the Wine desktop still counts as held down (its
+//              release went to a program that ended first) and prints {"released":["left",..]}.
 //   reg-read   --key K [--name N]
 //              One line per value of HKEY_CURRENT_USER\K (or only N; --name "" is the default
 //              value): {"name":"..","type":N,"data":"hex"} plus, for REG_SZ / REG_EXPAND_SZ,
@@ -97,6 +100,7 @@ int main() {
       {L"launch", LaunchProgram},
       {L"hold-desktop", HoldDesktop},
       {L"kill", KillProcess},
+      {L"release-buttons", ReleaseMouseButtons},
       {L"reg-read", ReadRegistryValues},
       {L"reg-write", WriteRegistryValue},
       {L"reg-delete", DeleteRegistryKey},

@@ -25,6 +25,9 @@ int LaunchProgram(const Options& options);
 int HoldDesktop(const Options& options);
 int KillProcess(const Options& options);
 
+// probe_input.cpp
+int ReleaseMouseButtons(const Options& options);
+
 // probe_registry.cpp
 int ReadRegistryValues(const Options& options);
 int WriteRegistryValue(const Options& options);
