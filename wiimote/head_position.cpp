@@ -12,6 +12,19 @@ constexpr double kRadiansPerPixel = 0.0006871374789625406;
 constexpr double kCentreX = 508.0;
 constexpr double kCentreY = 380.0;
 
+// The head position has always been computed in double precision with a few values stored as
+// floats in between; each call marks one of those roundings, and the tests hold it to them.
+float Single(double value) { return static_cast<float>(value); }
+
+// The sine of the angle between the camera's axis and the middle of the two dots along one
+// camera axis.
+float SineOffCentre(int first, int second, double centre) {
+  const float middle = Single((first + second) * 0.5);
+  const float offset = Single(middle - centre);
+  const float angle = Single(offset * kRadiansPerPixel);
+  return Single(std::sin(static_cast<double>(angle)));
+}
+
 }  // namespace
 
 std::optional<HeadPoint> HeadFromDots(const std::array<TrackedDot, 4>& dots,
@@ -27,22 +40,17 @@ std::optional<HeadPoint> HeadFromDots(const std::array<TrackedDot, 4>& dots,
   const TrackedDot& a = *pair[0];
   const TrackedDot& b = *pair[1];
 
-  // The single-precision roundings below are those the head position has always been computed
-  // with; the tests hold it to them.
+  // The lights' distance apart is known, so the angle between them gives the head's distance.
   const int dx = a.rawX - b.rawX;
   const int dy = a.rawY - b.rawY;
-  const auto squared = static_cast<float>(dx * dx + dy * dy);
-  const float distance = std::sqrt(squared);
-  const auto halfAngle = static_cast<float>(distance * kRadiansPerPixel * 0.5);
-  const auto tangent = static_cast<float>(std::tan(halfAngle));
-  const float z = parameters.ledDistance * 0.5f / tangent / parameters.displayHeight;
-
-  const auto middleX = static_cast<float>((a.rawX + b.rawX) * 0.5);
-  const auto sideways = static_cast<float>(std::sin((middleX - kCentreX) * kRadiansPerPixel));
-  const float x = sideways * z;
-  const auto middleY = static_cast<float>((a.rawY + b.rawY) * 0.5);
-  const auto upwards = static_cast<float>(std::sin((middleY - kCentreY) * kRadiansPerPixel));
-  const float y = -upwards * z;
+  const float squared = Single(dx * dx + dy * dy);
+  const float distance = Single(std::sqrt(static_cast<double>(squared)));
+  const float halfAngle = Single(distance * kRadiansPerPixel * 0.5);
+  // The double-precision tangent, rounded: a float tangent function may differ in the last bit.
+  const float tangent = Single(std::tan(static_cast<double>(halfAngle)));
+  const double z = parameters.ledDistance * 0.5 / tangent / parameters.displayHeight;
+  const float x = Single(SineOffCentre(a.rawX, b.rawX, kCentreX) * z);
+  const float y = Single(-SineOffCentre(a.rawY, b.rawY, kCentreY) * z);
 
   // From the remote's tilted view to the screen's frame.
   Vector4 v{x, y, z, 1.0};
@@ -50,8 +58,8 @@ std::optional<HeadPoint> HeadFromDots(const std::array<TrackedDot, 4>& dots,
   SetRotationX(-parameters.angle, rotation);
   TransformPoint(v, rotation);
   Matrix4 translation;
-  SetTranslation(0.0, -parameters.heightDistance / parameters.displayHeight,
-                 parameters.depthDistance / parameters.displayHeight, translation);
+  SetTranslation(0.0, Single(-parameters.heightDistance / parameters.displayHeight),
+                 Single(parameters.depthDistance / parameters.displayHeight), translation);
   TransformPoint(v, translation);
-  return HeadPoint{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+  return HeadPoint{Single(v.x), Single(v.y), Single(v.z)};
 }
