@@ -14,7 +14,6 @@ namespace {
 constexpr std::size_t kHeaderSize = 18;
 // A pixel value is held in 32 bits, so deeper pixels have nowhere to go.
 constexpr int kMaxValueBytes = 4;
-constexpr int kMaxPacketPixels = 128;
 
 // These scales, rather than 255/31 and 255/63, are what 16-bit textures have always been decoded
 // with; they top out at 254, and "fixing" them would shift the colours of every such texture.
@@ -94,6 +93,8 @@ std::uint32_t PremultipliedAbgr(std::uint32_t argb) {
          scale((argb >> 16) & 0xFF);
 }
 
+// Reads the stored pixel values in file order. The file may end early: bytes past its end read as
+// 0, so a picture cut short keeps what it has and shows a zero value for the rest.
 class PixelDecoder {
  public:
   PixelDecoder(const Header& header, std::span<const std::uint8_t> data,
@@ -105,11 +106,19 @@ class PixelDecoder {
         valueBytes_(std::max(1, (header.pixelDepth + 7) / 8)),
         colourBits_(header.colourMapType != 0 ? header.colourMapEntryBits : header.pixelDepth) {}
 
-  // Reads the next stored value as a colour; false when the data or the colour map runs out.
-  bool NextColour(std::uint32_t& argb) {
-    if (data_.size() - position_ < static_cast<std::size_t>(valueBytes_)) return false;
-    std::uint32_t value = LittleEndian(data_.data() + position_, valueBytes_);
-    position_ += static_cast<std::size_t>(valueBytes_);
+  bool AtEnd() const { return position_ >= data_.size(); }
+
+  std::uint8_t NextByte() { return AtEnd() ? 0 : data_[position_++]; }
+
+  std::uint32_t NextValue() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < valueBytes_; ++i) value |= std::uint32_t{NextByte()} << (8 * i);
+    return value;
+  }
+
+  // The stored pixel a value stands for, premultiplied; none for a colour-map index outside the
+  // map.
+  std::optional<std::uint32_t> PixelOf(std::uint32_t value) const {
     // Two-byte values are signed; a colour-map index at or above 0x8000 is thus negative and
     // lands outside any map.
     if (valueBytes_ == 2 && (value & 0x8000u)) value |= 0xFFFF0000u;
@@ -117,27 +126,28 @@ class PixelDecoder {
         valueBytes_ == 2 ? std::int64_t{static_cast<std::int32_t>(value)} : std::int64_t{value};
     if (header_.colourMapType != 0) {
       const std::int64_t index = signedValue - header_.colourMapFirst;
-      if (index < 0 || index >= static_cast<std::int64_t>(colourMap_.size())) return false;
+      if (index < 0 || index >= static_cast<std::int64_t>(colourMap_.size())) return std::nullopt;
       value = colourMap_[static_cast<std::size_t>(index)];
     }
-    argb = ToArgb(value, colourBits_, header_.alphaBits);
+    return PremultipliedAbgr(ToArgb(value, colourBits_, header_.alphaBits));
+  }
+
+  // Reads the next value and places it as pixel number k; false for a bad colour-map index.
+  bool PlaceNext(std::size_t k) {
+    const std::optional<std::uint32_t> pixel = PixelOf(NextValue());
+    if (!pixel) return false;
+    Place(k, *pixel);
     return true;
   }
 
-  bool NextByte(std::uint8_t& byte) {
-    if (position_ >= data_.size()) return false;
-    byte = data_[position_++];
-    return true;
-  }
-
-  void Place(std::size_t k, std::uint32_t argb) {
+  void Place(std::size_t k, std::uint32_t pixel) {
     const std::size_t width = static_cast<std::size_t>(header_.width);
     const std::size_t height = static_cast<std::size_t>(header_.height);
     std::size_t column = k % width;
     std::size_t row = k / width;
     if (header_.origin & 1) column = width - 1 - column;
     if (header_.origin & 2) row = height - 1 - row;
-    image_.pixels[row * width + column] = PremultipliedAbgr(argb);
+    image_.pixels[row * width + column] = pixel;
   }
 
  private:
@@ -150,35 +160,34 @@ class PixelDecoder {
   int colourBits_;
 };
 
-bool DecodeUncompressed(PixelDecoder& decoder, std::size_t pixelCount) {
-  for (std::size_t k = 0; k < pixelCount; ++k) {
-    std::uint32_t argb = 0;
-    if (!decoder.NextColour(argb)) return false;
-    decoder.Place(k, argb);
+// Each decoder stops where the file ends and returns how many pixels it read, at most
+// pixelCount; none for a bad colour-map index.
+std::optional<std::size_t> DecodeUncompressed(PixelDecoder& decoder, std::size_t pixelCount) {
+  std::size_t k = 0;
+  for (; k < pixelCount && !decoder.AtEnd(); ++k) {
+    if (!decoder.PlaceNext(k)) return std::nullopt;
   }
-  return true;
+  return k;
 }
 
-bool DecodeRunLength(PixelDecoder& decoder, std::size_t pixelCount) {
+std::optional<std::size_t> DecodeRunLength(PixelDecoder& decoder, std::size_t pixelCount) {
   std::size_t k = 0;
-  while (k < pixelCount) {
-    std::uint8_t packet = 0;
-    if (!decoder.NextByte(packet)) return false;
+  while (k < pixelCount && !decoder.AtEnd()) {
+    const std::uint8_t packet = decoder.NextByte();
     // A packet reaching past the last pixel is cut there rather than refused: the picture is
     // complete, and the surplus would have nowhere to go.
     const std::size_t count = std::min<std::size_t>((packet & 0x7Fu) + 1u, pixelCount - k);
-    std::uint32_t argb = 0;
     if (packet & 0x80u) {
-      if (!decoder.NextColour(argb)) return false;
-      for (std::size_t i = 0; i < count; ++i) decoder.Place(k++, argb);
+      const std::optional<std::uint32_t> pixel = decoder.PixelOf(decoder.NextValue());
+      if (!pixel) return std::nullopt;
+      for (std::size_t i = 0; i < count; ++i) decoder.Place(k++, *pixel);
     } else {
       for (std::size_t i = 0; i < count; ++i) {
-        if (!decoder.NextColour(argb)) return false;
-        decoder.Place(k++, argb);
+        if (!decoder.PlaceNext(k++)) return std::nullopt;
       }
     }
   }
-  return true;
+  return k;
 }
 
 }  // namespace
@@ -226,23 +235,20 @@ std::optional<TgaImage> ReadTga(std::span<const std::uint8_t> bytes, int request
 
   const std::size_t pixelCount =
       static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
-  const std::size_t valueBytes = static_cast<std::size_t>(std::max(1, (header.pixelDepth + 7) / 8));
-  // The fewest bytes that could describe every pixel, checked before allocating, so a small file
-  // cannot make us reserve room for a picture it does not hold.
-  const std::size_t leastDataBytes =
-      IsRunLength(header.imageType)
-          ? (pixelCount + kMaxPacketPixels - 1) / kMaxPacketPixels * (1 + valueBytes)
-          : pixelCount * valueBytes;
-  if (rest.size() < leastDataBytes) return std::nullopt;
-
   TgaImage image;
   image.width = header.width;
   image.height = header.height;
-  image.pixels.resize(pixelCount);
   PixelDecoder decoder(header, rest, std::move(colourMap), image);
-  const bool complete = IsRunLength(header.imageType) ? DecodeRunLength(decoder, pixelCount)
-                                                      : DecodeUncompressed(decoder, pixelCount);
-  if (!complete) return std::nullopt;
+  // Every pixel starts as the zero value a file cut short reads as, and the decoder overwrites
+  // those the file holds. The size cap alone bounds this allocation, whatever the file's length.
+  const std::optional<std::uint32_t> missingPixel = decoder.PixelOf(0);
+  image.pixels.assign(pixelCount, missingPixel.value_or(0));
+  const std::optional<std::size_t> decoded = IsRunLength(header.imageType)
+                                                 ? DecodeRunLength(decoder, pixelCount)
+                                                 : DecodeUncompressed(decoder, pixelCount);
+  if (!decoded) return std::nullopt;
+  // A colour map without an entry for 0 has no colour for the pixels a short file lacks.
+  if (*decoded < pixelCount && !missingPixel) return std::nullopt;
   return image;
 }
 

@@ -1,6 +1,7 @@
 // Decodes Truevision TGA images into the pixels the texture upload takes: premultiplied R, G, B, A
 // bytes, bottom row first. The image owns its pixels; nothing points into the bytes it came from.
 // Files come from anyone, so every size, count and index is checked: a bad file gives no image.
+// A file that ends before its last pixel still gives one: the bytes it lacks read as 0.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ struct TgaImage {
   std::vector<std::uint32_t> pixels;
 };
 
-// Neither side may exceed this: larger textures are no use to the mascot, and the cap keeps a
-// hostile header from asking for gigabytes.
+// Neither side may exceed this: larger textures are no use to the mascot, and the cap bounds what
+// any header can make the reader allocate, even with no pixel data behind it: 8192 × 8192 pixels
+// of 4 bytes, 256 MiB.
 inline constexpr std::int32_t kTgaMaxSide = 8192;
 
 // The decoded image, or none when the bytes are not a TGA this reader takes. The output is always

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -221,6 +223,44 @@ INSTANTIATE_TEST_SUITE_P(
                     {{3, 2, 1, 255}}}),
     NameOf<VariantCase>);
 
+// Bytes past the end of the file read as 0: a value cut short keeps the bytes it has, the pixels
+// after it show the colour of a zero value, and a missing run-length header reads as 1 (two raw
+// pixels, both missing).
+INSTANTIATE_TEST_SUITE_P(
+    CutShort, ReadTgaVariants,
+    testing::Values(
+        VariantCase{"UncompressedValueCutShort",
+                    {.width = 3, .data = {1, 2, 3, 4, 5}},
+                    {{3, 2, 1, 255}, {0, 5, 4, 255}, {0, 0, 0, 255}}},
+        VariantCase{"NoPixelDataAtAll", {.width = 2}, {{0, 0, 0, 255}, {0, 0, 0, 255}}},
+        VariantCase{"ThirtyTwoBitsWithAlphaEndTransparent",
+                    {.width = 2, .depth = 32, .descriptor = 8, .data = {0, 0, 255, 255}},
+                    {{255, 0, 0, 255}, {0, 0, 0, 0}}},
+        VariantCase{"MappedReadsEntryZero",
+                    {.imageType = 1,
+                     .mapType = 1,
+                     .mapLength = 2,
+                     .mapEntryBits = 24,
+                     .width = 2,
+                     .depth = 8,
+                     .map = {1, 2, 3, 4, 5, 6},
+                     .data = {1}},
+                    {{6, 5, 4, 255}, {3, 2, 1, 255}}},
+        VariantCase{"RunLengthEndsBeforeTheLastPixel",
+                    {.imageType = 10, .width = 3, .data = {0x81, 1, 2, 3}},
+                    {{3, 2, 1, 255}, {3, 2, 1, 255}, {0, 0, 0, 255}}},
+        VariantCase{"RunValueCutShort",
+                    {.imageType = 10, .width = 3, .data = {0x82, 1, 2}},
+                    {{0, 2, 1, 255}, {0, 2, 1, 255}, {0, 2, 1, 255}}},
+        VariantCase{"RawPacketCutShort",
+                    {.imageType = 10, .width = 3, .data = {0x02, 1, 2, 3, 4, 5, 6}},
+                    {{3, 2, 1, 255}, {6, 5, 4, 255}, {0, 0, 0, 255}}},
+        // Missing pixels are the last in file order, which a top-left origin puts at the bottom.
+        VariantCase{"TopLeftOriginLacksTheBottomRow",
+                    {.width = 2, .height = 2, .descriptor = 0x20, .data = {1, 2, 3, 4, 5, 6}},
+                    {{0, 0, 0, 255}, {0, 0, 0, 255}, {3, 2, 1, 255}, {6, 5, 4, 255}}}),
+    NameOf<VariantCase>);
+
 struct OriginCase {
   const char* name;
   std::uint8_t descriptor;
@@ -274,6 +314,24 @@ TEST(ReadTga, TheSizeCapIsInclusive) {
   const auto image = ReadTga(file.Build());
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->pixels.size(), static_cast<std::size_t>(kTgaMaxSide));
+}
+
+// The largest header the cap allows, over a four-byte body: the whole picture is allocated and
+// all but the first run is the zero value.
+TEST(ReadTga, ATinyBodyUnderTheLargestHeaderFillsTheRestWithZero) {
+  const Tga file{.imageType = 10,
+                 .width = kTgaMaxSide,
+                 .height = kTgaMaxSide,
+                 .data = {0xFF, 1, 2, 3}};
+  const auto image = ReadTga(file.Build());
+  ASSERT_TRUE(image.has_value());
+  ASSERT_EQ(image->pixels.size(),
+            static_cast<std::size_t>(kTgaMaxSide) * static_cast<std::size_t>(kTgaMaxSide));
+  constexpr std::uint32_t kRun = 0xFF010203u;          // R 3, G 2, B 1, opaque
+  constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;  // a zero 24-bit value
+  EXPECT_EQ(std::count(image->pixels.begin(), image->pixels.begin() + 128, kRun), 128);
+  EXPECT_EQ(std::count(image->pixels.begin() + 128, image->pixels.end(), kOpaqueBlack),
+            static_cast<std::ptrdiff_t>(image->pixels.size() - 128));
 }
 
 Bytes Patched(Bytes bytes, std::size_t offset, std::uint8_t value) {
@@ -360,21 +418,20 @@ INSTANTIATE_TEST_SUITE_P(
                        .data = {4}}
                        .Build()},
         RejectCase{"SixteenBitIndexIsSigned", SignedIndexFile()},
-        RejectCase{"UncompressedDataShort", Tga{.width = 2, .data = {1, 2, 3, 4, 5}}.Build()},
-        RejectCase{"RunLengthEndsBeforeTheLastPixel",
-                   Tga{.imageType = 10, .width = 3, .data = {0x81, 1, 2, 3}}.Build()},
-        RejectCase{"RunValueCutShort",
-                   Tga{.imageType = 10, .width = 3, .data = {0x82, 1, 2}}.Build()},
-        RejectCase{"RawPacketCutShort",
-                   Tga{.imageType = 10, .width = 3, .data = {0x02, 1, 2, 3, 4, 5, 6}}.Build()},
         RejectCase{"OverTheSizeCap", OverCapWithAllItsBytes()},
         RejectCase{"HugeSizeTinyBody",
                    Tga{.width = 65535, .height = 65535, .data = {1, 2, 3}}.Build()},
-        RejectCase{"HugeRunLengthTinyBody", Tga{.imageType = 10,
-                                                .width = kTgaMaxSide,
-                                                .height = kTgaMaxSide,
-                                                .data = {0xFF, 1, 2, 3}}
-                                                .Build()},
+        RejectCase{"CutShortWithoutAMapEntryForZero",
+                   Tga{.imageType = 1,
+                       .mapType = 1,
+                       .mapFirst = 5,
+                       .mapLength = 2,
+                       .mapEntryBits = 24,
+                       .width = 2,
+                       .depth = 8,
+                       .map = {1, 2, 3, 4, 5, 6},
+                       .data = {5}}
+                       .Build()},
         RejectCase{"PixelDeeperThan32Bits", Tga{.depth = 40, .data = {1, 2, 3, 4, 5}}.Build()},
         RejectCase{"FiveBytesAPixelRequested", Tga{.data = {1, 2, 3}}.Build(), 5}),
     NameOf<RejectCase>);
