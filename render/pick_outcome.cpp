@@ -8,9 +8,11 @@ std::optional<ActionPick> ResolvePick(RenderState& render, std::int32_t hit, std
   SceneOptions& options = render.options;
   // While playing, the curves would overwrite a pose at once: joints are posed only when held.
   if (mesh != nullptr && request == kJointPickRequest && !options.playing) {
-    if (JOINT* joint = render.model.FindJoint(mesh->pickingName)) {
-      render.dragJoint = joint;
-      render.dragAxes = FreeDragAxes(*joint);
+    // A mesh that names no joint lets go of the joint but leaves the marker as it was: the marker
+    // keeps the window taking presses as clicks, so the next double-click can select again.
+    render.dragJoint = render.model.FindJoint(mesh->pickingName);
+    if (render.dragJoint) {
+      render.dragAxes = FreeDragAxes(*render.dragJoint);
       options.dragMarker = hit + 1;
     }
     return std::nullopt;

@@ -18,6 +18,7 @@ struct ActionPick {
   std::string_view meshName;  // the pick name a sequence may answer to; borrowed from the model
 };
 
-// hit is the mesh index the pick pass read, or -1. A joint pick whose mesh names no joint keeps
-// the current selection; an action pick whose mesh names no action starts nothing.
+// hit is the mesh index the pick pass read, or -1. A joint pick whose mesh names no joint
+// selects none but keeps the drag marker; an action pick whose mesh names no action starts
+// nothing.
 std::optional<ActionPick> ResolvePick(RenderState& render, std::int32_t hit, std::int32_t request);

@@ -48,6 +48,7 @@ struct PickCase {
   bool armSelectedBefore;
   std::optional<std::int32_t> action;  // expected
   bool armSelectedAfter;
+  std::int32_t markerAfter;
 };
 
 class PickOutcome : public testing::TestWithParam<PickCase> {};
@@ -69,7 +70,7 @@ TEST_P(PickOutcome, StartsAnActionOrSelectsAJoint) {
     EXPECT_EQ(pick->meshName, "pick_head");
   }
   EXPECT_EQ(render.dragJoint, test.armSelectedAfter ? fixture.arm : nullptr);
-  EXPECT_EQ(render.options.dragMarker, test.armSelectedAfter ? kArm + 1 : 0);
+  EXPECT_EQ(render.options.dragMarker, test.markerAfter);
   if (test.armSelectedAfter) {
     EXPECT_EQ(render.dragAxes, (std::array<bool, 3>{false, true, true}));
   }
@@ -81,15 +82,19 @@ constexpr std::int32_t kJoint = kJointPickRequest;
 INSTANTIATE_TEST_SUITE_P(
     Table, PickOutcome,
     testing::Values(
-        PickCase{"ActionPickNamesTheAction", kHead, kAction, true, false, kPatAction, false},
-        PickCase{"ActionPickLetsGoOfTheJoint", kHead, kAction, false, true, kPatAction, false},
-        PickCase{"ActionPickOnAMeshNamingNoAction", kArm, kAction, true, false, std::nullopt, false},
-        PickCase{"ActionPickOnNothing", -1, kAction, true, false, std::nullopt, false},
-        PickCase{"JointPickWhileHeld", kArm, kJoint, false, false, std::nullopt, true},
-        PickCase{"JointPickWhilePlaying", kArm, kJoint, true, true, std::nullopt, false},
-        PickCase{"JointPickOnNothing", -1, kJoint, false, true, std::nullopt, false},
-        // A mesh that names no joint leaves the selection as it was.
-        PickCase{"JointPickOnAMeshNamingNoJoint", kHead, kJoint, false, true, std::nullopt, true}),
+        PickCase{"ActionPickNamesTheAction", kHead, kAction, true, false, kPatAction, false, 0},
+        PickCase{"ActionPickLetsGoOfTheJoint", kHead, kAction, false, true, kPatAction, false, 0},
+        PickCase{"ActionPickOnAMeshNamingNoAction", kArm, kAction, true, false, std::nullopt,
+                 false, 0},
+        PickCase{"ActionPickOnNothing", -1, kAction, true, false, std::nullopt, false, 0},
+        PickCase{"JointPickWhileHeld", kArm, kJoint, false, false, std::nullopt, true, kArm + 1},
+        PickCase{"JointPickWhilePlaying", kArm, kJoint, true, true, std::nullopt, false, 0},
+        PickCase{"JointPickOnNothing", -1, kJoint, false, true, std::nullopt, false, 0},
+        // A mesh that names no joint lets go of the joint, but the marker stays as it was.
+        PickCase{"JointPickOnAMeshNamingNoJoint", kHead, kJoint, false, true, std::nullopt, false,
+                 kArm + 1},
+        PickCase{"JointPickOnAMeshNamingNoJointWithNoneSelected", kHead, kJoint, false, false,
+                 std::nullopt, false, 0}),
     CaseName<PickCase>);
 
 }  // namespace
