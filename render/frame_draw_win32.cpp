@@ -84,7 +84,7 @@ void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
   if (settings.mouse_trace) FollowMouseOnScreen(render, surface.window);
   if (!surface.renderingContext) return;
 
-  TakeFrameSignature(render, settings.alpha, tracking.connected, surface.frameSignature);
+  TakeFrameSignature(render, settings, tracking.connected, surface.frameSignature);
   const bool changed = !ShowsTheSame(surface.frameSignature, surface.shownSignature);
   if (!changed && !input.forceUpdate && options.pickRequest < 1) return;
 

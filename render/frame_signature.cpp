@@ -1,10 +1,11 @@
 #include "render/frame_signature.h"
 
 #include "anim/animation_clock.h"
+#include "app/viewer_settings.h"
 #include "render/render_state.h"
 
-void TakeFrameSignature(const RenderState& render, bool translucent, bool headTracked,
-                        FrameSignature& signature) {
+void TakeFrameSignature(const RenderState& render, const ViewerSettings& settings,
+                        bool headTracked, FrameSignature& signature) {
   const SceneOptions& options = render.options;
   signature.frame = FrameOf(render.sequencer.clock.frameTime);
   signature.playing = options.playing;
@@ -17,7 +18,8 @@ void TakeFrameSignature(const RenderState& render, bool translucent, bool headTr
   signature.drawWireframe = options.drawWireframe;
   signature.drawJoints = options.drawJoints;
   signature.useTextures = options.useTextures;
-  signature.translucent = translucent;
+  signature.translucent = settings.alpha;
+  signature.infraredView = settings.track_head_by_wiimote;
   signature.headTracked = headTracked;
   const auto& meshes = render.model.meshes;
   signature.visibleMeshes.resize(meshes.size());

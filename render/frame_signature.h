@@ -2,9 +2,6 @@
 // signatures show the same picture, so a frame whose signature equals the shown one is neither
 // drawn nor read back, unless an update is forced: at 60 frames a second with an animation of 30,
 // every other frame costs nothing, and a paused character costs nothing at all.
-//
-// What changes outside the frame draw's sight (a joint posed with the mouse, new curves from a
-// feed) must ask for the next image with the input record's forceUpdate.
 #pragma once
 
 #include <array>
@@ -12,10 +9,28 @@
 #include <vector>
 
 struct RenderState;
+struct ViewerSettings;
 
+// The inputs of the picture, compared all at once by operator== below:
+//  - frame: the integer frame every curve is read at (joints, cameras, lights, materials,
+//    visibility and blend weights);
+//  - playing: whether the joints follow their curves or hold the user's pose;
+//  - objectPitch, objectYaw: the turn of the whole character (right drag, mouse following);
+//  - viewTranslation, camera: where the character is seen from;
+//  - dragMarker: the red square of a joint selected for posing;
+//  - drawMeshes, drawWireframe, drawJoints, useTextures: what the menus ask to draw;
+//  - translucent: the window's constant alpha, the "alpha" setting;
+//  - infraredView: the head tracker's panel, drawn while tracking is on, with a remote or not;
+//  - headTracked: a connected remote, whose head and dots move on their own, so such frames never
+//    count as unchanged;
+//  - visibleMeshes: the equipment worn.
+// Left out because their changes never reach a frame unannounced: the window's size and pixel
+// format and the textures come with a new window, whose first frame is always shown; a joint
+// posed with the mouse, curves and actions from a feed, and a window shown again ask for the
+// next image with the input record's forceUpdate; and lighting is settled by the first frame.
 struct FrameSignature {
-  std::int32_t frame = 0;  // every curve is read at this frame
-  bool playing = false;    // the joints' rotations come from the curves or from the user's pose
+  std::int32_t frame = 0;
+  bool playing = false;
   float objectPitch = 0.0f;
   float objectYaw = 0.0f;
   std::array<float, 3> viewTranslation{};
@@ -25,16 +40,18 @@ struct FrameSignature {
   bool drawWireframe = false;
   bool drawJoints = false;
   bool useTextures = false;
-  bool translucent = false;   // the window's constant alpha
-  bool headTracked = false;   // the head and its infrared dots move on their own: always redrawn
-  std::vector<bool> visibleMeshes;  // the equipment worn
+  bool translucent = false;
+  bool infraredView = false;
+  bool headTracked = false;
+  std::vector<bool> visibleMeshes;
 
   bool operator==(const FrameSignature&) const = default;
 };
 
-// Fills `signature` in place; after the first call it allocates nothing.
-void TakeFrameSignature(const RenderState& render, bool translucent, bool headTracked,
-                        FrameSignature& signature);
+// Fills `signature` in place; after the first call it allocates nothing. headTracked: a remote is
+// connected and read this frame.
+void TakeFrameSignature(const RenderState& render, const ViewerSettings& settings,
+                        bool headTracked, FrameSignature& signature);
 
 // False for head-tracked frames, which always count as changed.
 bool ShowsTheSame(const FrameSignature& frame, const FrameSignature& shown);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/viewer_settings.h"
 #include "render/render_state.h"
 
 #include "tests/unit/case_name.h"
@@ -19,11 +20,13 @@ struct Scene {
     render.sequencer.clock.frameTime = 10.2;
   }
 
-  FrameSignature Signature(bool translucent = false, bool headTracked = false) const {
+  FrameSignature Signature(bool headTracked = false) const {
     FrameSignature signature;
-    TakeFrameSignature(render, translucent, headTracked, signature);
+    TakeFrameSignature(render, settings, headTracked, signature);
     return signature;
   }
+
+  ViewerSettings settings;
 };
 
 TEST(FrameSignature, FramesThatDrawTheSameCurveFrameShowTheSame) {
@@ -64,14 +67,30 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"EquipmentTakenOff", [](RenderState& r) { r.model.meshes[1]->visible = false; }}),
     CaseName<ChangeCase>);
 
-TEST(FrameSignature, TheTranslucentSettingShows) {
+struct SettingCase {
+  const char* name;
+  bool ViewerSettings::*setting;
+};
+
+class SettingsThatShow : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(SettingsThatShow, MakeTheFrameDiffer) {
   Scene scene;
-  EXPECT_FALSE(ShowsTheSame(scene.Signature(true), scene.Signature(false)));
+  const FrameSignature before = scene.Signature();
+  scene.settings.*GetParam().setting = true;
+  EXPECT_FALSE(ShowsTheSame(scene.Signature(), before));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsThatShow,
+    testing::Values(SettingCase{"Translucent", &ViewerSettings::alpha},
+                    // The infrared panel is drawn whenever tracking is on, remote or none.
+                    SettingCase{"InfraredView", &ViewerSettings::track_head_by_wiimote}),
+    CaseName<SettingCase>);
 
 TEST(FrameSignature, HeadTrackedFramesNeverShowTheSame) {
   Scene scene;
-  const FrameSignature tracked = scene.Signature(false, true);
+  const FrameSignature tracked = scene.Signature(true);
   EXPECT_FALSE(ShowsTheSame(tracked, tracked));
 }
 
