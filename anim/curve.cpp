@@ -16,6 +16,13 @@ ANIM::ANIM(int keyCount) {
   outAngles.assign(count, 0.0);
 }
 
+std::unique_ptr<ANIM> OneKeyCurve(double value) {
+  auto curve = std::make_unique<ANIM>(1);
+  curve->keyTimes[0] = 1.0;
+  curve->keyValues[0] = value;
+  return curve;
+}
+
 namespace {
 
 // Twenty samples per frame of segment length, with the window below, hit every integer frame of

@@ -2,6 +2,7 @@
 // that baking fills. Evaluation always happens at an integer frame, (int)(frame time + 0.5).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 struct ANIM {
@@ -26,3 +27,7 @@ double EvaluateCurve(const ANIM& curve, int frame);
 // The table's size is the caller's to bound; the keys may hold anything (NaN, infinities, times
 // billions of frames apart) and the sampling stays bounded.
 void BakeCurve(ANIM& curve, int firstFrame, int lastFrame);
+
+// A curve holding one value: a single key at frame 1, as a file writes a value that never
+// changes.
+std::unique_ptr<ANIM> OneKeyCurve(double value);

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "anim/angles.h"
+#include "anim/curve.h"
 #include "app/screen_info.h"
 #include "app/viewer_settings.h"
 #include "render/scene_options.h"
@@ -336,13 +337,6 @@ void BakeJointsAndEnvelopes(SceneReader& reader) {
   for (const auto& mesh : reader.target.model.meshes) {
     if (mesh->blendEnvelope) reader.Bake(*mesh->blendEnvelope);
   }
-}
-
-std::unique_ptr<ANIM> OneKeyCurve(double value) {
-  auto curve = std::make_unique<ANIM>(1);
-  curve->keyTimes[0] = 1.0;
-  curve->keyValues[0] = value;
-  return curve;
 }
 
 double FiniteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }

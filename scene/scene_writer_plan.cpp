@@ -44,13 +44,6 @@ std::array<const ANIM*, 6> MaterialCurves(const MESH& mesh) {
           mesh.colorG.get(),  mesh.colorB.get(),      mesh.diffuse.get()};
 }
 
-std::unique_ptr<ANIM> OneKeyCurve(double value) {
-  auto curve = std::make_unique<ANIM>(1);
-  curve->keyTimes[0] = 1.0;
-  curve->keyValues[0] = value;
-  return curve;
-}
-
 bool SameKeys(const ANIM* curve, const ANIM& expected) {
   return curve != nullptr && curve->keyTimes == expected.keyTimes &&
          curve->keyValues == expected.keyValues && curve->inAngles == expected.inAngles &&

@@ -120,8 +120,8 @@ void Blend(CharacterModel& model, const std::string& base, const std::string& ta
   baseMesh.blendTargets.push_back(targetIndex);
   baseMesh.blendWeights.push_back(tracks.Curve(weightTrack));
   // The overall weight; the program keeps it but deforms by the targets' weights alone.
-  if (!baseMesh.blendEnvelope) baseMesh.blendEnvelope = ConstantCurve(1.0);
-  model.MeshAt(targetIndex)->visibility = ConstantCurve(0.0);
+  if (!baseMesh.blendEnvelope) baseMesh.blendEnvelope = OneKeyCurve(1.0);
+  model.MeshAt(targetIndex)->visibility = OneKeyCurve(0.0);
 }
 
 }  // namespace

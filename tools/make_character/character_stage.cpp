@@ -18,9 +18,9 @@ MESH& PickRegion(CharacterModel& model, const std::string& name, const std::stri
 }
 
 void Aim(MAYANODE& node, double pitch, double heading) {
-  node.rotateX = ConstantCurve(StorableDegrees(pitch));
-  node.rotateY = ConstantCurve(StorableDegrees(heading));
-  node.rotateZ = ConstantCurve(0.0);
+  node.rotateX = OneKeyCurve(StorableDegrees(pitch));
+  node.rotateY = OneKeyCurve(StorableDegrees(heading));
+  node.rotateZ = OneKeyCurve(0.0);
 }
 
 }  // namespace
@@ -60,9 +60,9 @@ void AddCamerasAndLights(CharacterModel& model, const KeyedTracks& tracks) {
   persp->name = "persp";
   persp->vfov = 30.0;
   persp->backgroundColor = {0.62, 0.8, 0.95};
-  persp->translateX = ConstantCurve(kPerspPosition.x);
-  persp->translateY = ConstantCurve(kPerspPosition.y);
-  persp->translateZ = ConstantCurve(kPerspPosition.z);
+  persp->translateX = OneKeyCurve(kPerspPosition.x);
+  persp->translateY = OneKeyCurve(kPerspPosition.y);
+  persp->translateZ = OneKeyCurve(kPerspPosition.z);
   Aim(*persp, 0.0, 0.0);
   model.AddCamera(std::move(persp));
 

@@ -1,12 +1,5 @@
 #include "tools/make_character/keyed_tracks.h"
 
-std::unique_ptr<ANIM> ConstantCurve(double value) {
-  auto curve = std::make_unique<ANIM>(1);
-  curve->keyTimes[0] = 1.0;
-  curve->keyValues[0] = value;
-  return curve;
-}
-
 void KeyedTracks::SetRest(const std::string& track, double value) { tracks_[track].rest = value; }
 
 void KeyedTracks::Key(const std::string& track, std::int32_t frame, double value) {
@@ -31,7 +24,7 @@ bool KeyedTracks::HasKeys(const std::string& track) const {
 std::unique_ptr<ANIM> KeyedTracks::Curve(const std::string& track) const {
   const auto found = tracks_.find(track);
   if (found == tracks_.end() || found->second.keys.empty()) {
-    return ConstantCurve(found == tracks_.end() ? 0.0 : found->second.rest);
+    return OneKeyCurve(found == tracks_.end() ? 0.0 : found->second.rest);
   }
   const std::map<std::int32_t, double>& keys = found->second.keys;
   auto curve = std::make_unique<ANIM>(static_cast<int>(keys.size()));

@@ -17,9 +17,6 @@ struct FrameRange {
   std::int32_t last = 0;
 };
 
-// A curve that holds one value at every frame: a single key at frame 1.
-std::unique_ptr<ANIM> ConstantCurve(double value);
-
 class KeyedTracks {
  public:
   // The value a track holds outside the actions' keys; 0 unless set. Set it before keying.
