@@ -96,9 +96,10 @@ void ReadFace(SceneReader& reader, MESH& mesh) {
 }
 
 // A material curve, baked at once over the frame range known so far.
-void ReadMaterialCurve(SceneReader& reader, std::unique_ptr<ANIM>& curve, CurveValues values) {
+void ReadMaterialCurve(SceneReader& reader, const std::string& key, std::unique_ptr<ANIM>& curve,
+                       CurveValues values) {
   curve = ReadCurve(reader.cursor, values);
-  reader.Bake(*curve);
+  reader.Bake(*curve, key.c_str(), "mesh", reader.currentMesh->name);
 }
 
 void HandleMeshLine(SceneReader& reader, const std::string& key) {
@@ -129,19 +130,19 @@ void HandleMeshLine(SceneReader& reader, const std::string& key) {
   } else if (key == "f") {
     ReadFace(reader, *mesh);
   } else if (key == "transparencyR:") {
-    ReadMaterialCurve(reader, mesh->opacity, CurveValues::Complement);
+    ReadMaterialCurve(reader, key, mesh->opacity, CurveValues::Complement);
   } else if (key == "alphaGain:") {
-    ReadMaterialCurve(reader, mesh->opacity, CurveValues::AsWritten);
+    ReadMaterialCurve(reader, key, mesh->opacity, CurveValues::AsWritten);
   } else if (key == "alphaOffset:") {
-    ReadMaterialCurve(reader, mesh->alphaOffset, CurveValues::AsWritten);
+    ReadMaterialCurve(reader, key, mesh->alphaOffset, CurveValues::AsWritten);
   } else if (key == "colorR:") {
-    ReadMaterialCurve(reader, mesh->colorR, CurveValues::AsWritten);
+    ReadMaterialCurve(reader, key, mesh->colorR, CurveValues::AsWritten);
   } else if (key == "colorG:") {
-    ReadMaterialCurve(reader, mesh->colorG, CurveValues::AsWritten);
+    ReadMaterialCurve(reader, key, mesh->colorG, CurveValues::AsWritten);
   } else if (key == "colorB:") {
-    ReadMaterialCurve(reader, mesh->colorB, CurveValues::AsWritten);
+    ReadMaterialCurve(reader, key, mesh->colorB, CurveValues::AsWritten);
   } else if (key == "diffuse:") {
-    ReadMaterialCurve(reader, mesh->diffuse, CurveValues::AsWritten);
+    ReadMaterialCurve(reader, key, mesh->diffuse, CurveValues::AsWritten);
   } else if (key == "visibility:") {
     mesh->visibility = ReadCurve(cursor, CurveValues::AsWritten);
   } else if (key == "picking:") {

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "anim/angles.h"
 #include "anim/curve.h"
@@ -29,8 +30,27 @@
 int SceneReader::FirstFrame() const { return target.options.firstFrame; }
 int SceneReader::LastFrame() const { return target.options.lastFrame; }
 
-void SceneReader::Bake(ANIM& curve) {
-  if (bakeBudget.Take(LastFrame())) BakeCurve(curve, FirstFrame(), LastFrame());
+void SceneReader::Bake(ANIM& curve, const char* key, const char* nodeKind,
+                       const std::string& nodeName) {
+  if (bakeBudget.Take(LastFrame())) {
+    BakeCurve(curve, FirstFrame(), LastFrame());
+    return;
+  }
+  if (unbakedCurves++ > 0) return;
+  std::fprintf(stderr,
+               "Scene: %s of %s \"%s\" is not baked: a table for frames 0 to %d does not fit in "
+               "what is left of the %lld samples (%lld MiB) that a scene's baked curves may hold; "
+               "it and every other curve past that limit are evaluated from their keys\n",
+               key, nodeKind, nodeName.c_str(), LastFrame(),
+               static_cast<long long>(kBakeBudgetSamples),
+               static_cast<long long>(kBakeBudgetBytes >> 20));
+}
+
+void SceneReader::ReportUnbakedCurves() const {
+  if (unbakedCurves > 1) {
+    std::fprintf(stderr, "Scene: %lld curves in all are not baked\n",
+                 static_cast<long long>(unbakedCurves));
+  }
 }
 
 namespace {
@@ -312,9 +332,10 @@ void MoveMeshesToTheirOrigin(SceneReader& reader) {
   for (const auto& mesh : reader.target.model.meshes) {
     double offset[3] = {};
     ANIM* curves[3] = {mesh->translateX.get(), mesh->translateY.get(), mesh->translateZ.get()};
+    const char* keys[3] = {"translateX:", "translateY:", "translateZ:"};
     for (int axis = 0; axis < 3; ++axis) {
       if (!curves[axis]) continue;
-      reader.Bake(*curves[axis]);
+      reader.Bake(*curves[axis], keys[axis], "mesh", mesh->name);
       offset[axis] = EvaluateCurve(*curves[axis], 1);
     }
     for (VERTEX& position : mesh->positions) {
@@ -329,13 +350,16 @@ void MoveMeshesToTheirOrigin(SceneReader& reader) {
 
 void BakeJointsAndEnvelopes(SceneReader& reader) {
   for (const auto& joint : reader.target.model.joints) {
-    for (ANIM* curve : {joint->translateX.get(), joint->translateY.get(), joint->translateZ.get(),
-                        joint->rotateX.get(), joint->rotateY.get(), joint->rotateZ.get()}) {
-      if (curve) reader.Bake(*curve);
+    const std::pair<const char*, ANIM*> curves[] = {
+        {"translateX:", joint->translateX.get()}, {"translateY:", joint->translateY.get()},
+        {"translateZ:", joint->translateZ.get()}, {"rotateX:", joint->rotateX.get()},
+        {"rotateY:", joint->rotateY.get()},       {"rotateZ:", joint->rotateZ.get()}};
+    for (const auto& [key, curve] : curves) {
+      if (curve) reader.Bake(*curve, key, "joint", joint->name);
     }
   }
   for (const auto& mesh : reader.target.model.meshes) {
-    if (mesh->blendEnvelope) reader.Bake(*mesh->blendEnvelope);
+    if (mesh->blendEnvelope) reader.Bake(*mesh->blendEnvelope, "envelope:", "mesh", mesh->name);
   }
 }
 
@@ -370,6 +394,7 @@ void PostProcess(SceneReader& reader, const std::string& path) {
   CopyInfluencesToNormals(model);
   MoveMeshesToTheirOrigin(reader);
   BakeJointsAndEnvelopes(reader);
+  reader.ReportUnbakedCurves();
   // The sound list is handed on by the caller, which owns the sound device.
   ReadMessageFile(path + ".txt", target);
   ReadMessageFile("data\\message.txt", target);

@@ -51,11 +51,15 @@ struct SceneReader {
   std::int32_t skinTarget = 0;
 
   BakeBudget bakeBudget;
+  std::int64_t unbakedCurves = 0;
 
   int FirstFrame() const;
   int LastFrame() const;
-  // Bakes the curve over the scene's frame range while the budget lasts.
-  void Bake(ANIM& curve);
+  // Bakes the curve over the scene's frame range while the budget lasts. Past it the curve is
+  // evaluated from its keys; the first such curve is reported on standard error by its key and
+  // node, as in `rotateX: of joint "hip"`, and ReportUnbakedCurves tells how many there were.
+  void Bake(ANIM& curve, const char* key, const char* nodeKind, const std::string& nodeName);
+  void ReportUnbakedCurves() const;
 };
 
 // The attribute lines of the node, skin-cluster, blend and texture-data sections.

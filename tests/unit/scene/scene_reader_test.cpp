@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "anim/angles.h"
+#include "anim/curve.h"
+#include "scene/bake_budget.h"
 #include "scene/equipment.h"
 #include "scene/line_scrambling.h"
 #include "tests/unit/scene/scene_fixture.h"
@@ -395,6 +399,82 @@ TEST(SceneReader, HugeCountsAllocateNothingLarge) {
   EXPECT_LE(scene.model.joints[0]->rotateX->keyTimes.size(), 8u);
   // Beyond the memory budget a curve stays unbaked and is evaluated from its keys.
   EXPECT_TRUE(scene.model.meshes[0]->colorR->baked.empty());
+}
+
+// [SECTION] Bake budget
+
+constexpr std::int32_t kLongAnimationLastFrame = 10000;
+constexpr int kLargeCharacterJoints = 100;
+constexpr const char* kChannelKeys[] = {"translateX:", "translateY:", "translateZ:",
+                                        "rotateX:",    "rotateY:",    "rotateZ:",
+                                        "scaleX:",     "scaleY:",     "scaleZ:"};
+
+TEST(BakeBudget, HoldsALargeCharacterWithRoomForAsManyMeshCurves) {
+  BakeBudget budget;
+  // Every channel of 100 joints, then 100 meshes' translation, six material curves and envelope.
+  const int curves = kLargeCharacterJoints * 9 + 100 * (3 + 6 + 1);
+  for (int curve = 0; curve < curves; ++curve) {
+    ASSERT_TRUE(budget.Take(kLongAnimationLastFrame)) << "curve " << curve;
+  }
+}
+
+TEST(BakeBudget, FillsToTheLastSampleAndARefusedCurveTakesNothing) {
+  constexpr auto kHalf = static_cast<std::int32_t>(kBakeBudgetSamples / 2);
+  BakeBudget budget;
+  EXPECT_TRUE(budget.Take(kHalf - 1));   // frames 0..kHalf-1: half the samples
+  EXPECT_FALSE(budget.Take(kHalf));      // one sample more than the half that is left
+  EXPECT_TRUE(budget.Take(kHalf - 2));   // all but one of what is left
+  EXPECT_TRUE(budget.Take(0));           // the last sample
+  EXPECT_FALSE(budget.Take(0));
+}
+
+// 100 joints, every one with all nine channel curves, over 10 000 frames.
+std::string LargeCharacter() {
+  std::string text = "time: 0 " + std::to_string(kLongAnimationLastFrame) + "\n";
+  for (int joint = 0; joint < kLargeCharacterJoints; ++joint) {
+    text += "joint j" + std::to_string(joint) + "\n";
+    for (const char* key : kChannelKeys) text += std::string(" ") + key + " 1 1 0.5 0 0 0 0\n";
+  }
+  return text;
+}
+
+TEST(SceneReader, ALargeCharacterIsBakedWhole) {
+  SceneFixture scene;
+  testing::internal::CaptureStderr();
+  const bool loaded = scene.Load(LargeCharacter());
+  const std::string errors = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(errors, "");
+  ASSERT_EQ(scene.model.joints.size(), static_cast<std::size_t>(kLargeCharacterJoints));
+  for (const auto& joint : scene.model.joints) {
+    for (const ANIM* curve : {joint->translateX.get(), joint->translateY.get(),
+                              joint->translateZ.get(), joint->rotateX.get(), joint->rotateY.get(),
+                              joint->rotateZ.get()}) {
+      ASSERT_NE(curve, nullptr);
+      EXPECT_EQ(curve->baked.size(), static_cast<std::size_t>(kLongAnimationLastFrame) + 1);
+    }
+  }
+}
+
+TEST(SceneReader, CurvesPastTheBakeBudgetAreReportedAndEvaluatedFromTheirKeys) {
+  SceneFixture scene;
+  const std::string pastTheBudget = std::to_string(kBakeBudgetSamples);  // one frame too many
+  testing::internal::CaptureStderr();
+  const bool loaded = scene.Load("time: 0 " + pastTheBudget +
+                                 "\njoint hip\n rotateX: 2 0 0 10 1 0 0 0 0 0 0 0 0\n"
+                                 "mesh body World\n colorR: 1 0 0.25 0 0 0 0\n");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(errors,
+            "Scene: colorR: of mesh \"body\" is not baked: a table for frames 0 to " +
+                pastTheBudget +
+                " does not fit in what is left of the 33554432 samples (256 MiB) that a scene's "
+                "baked curves may hold; it and every other curve past that limit are evaluated "
+                "from their keys\n"
+                "Scene: 2 curves in all are not baked\n");
+  const ANIM& rotateX = *scene.model.joints[0]->rotateX;
+  EXPECT_TRUE(rotateX.baked.empty());
+  EXPECT_NEAR(EvaluateCurve(rotateX, 5), RadiansToDegrees(1.0) / 2, 1e-9);
 }
 
 TEST(SceneReader, LongTokensAreCutAtTheirLimits) {
