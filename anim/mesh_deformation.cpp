@@ -56,22 +56,6 @@ Vector4 Skin(const Vector4& point, const std::vector<Influence>& influences,
   return sum;
 }
 
-// A normal is a direction: only the matrices' rotation and scale act on it, and its w is kept.
-Vector4 SkinDirection(const Vector4& direction, const std::vector<Influence>& influences,
-                      std::span<const std::unique_ptr<JOINT>> joints) {
-  Vector4 sum{0, 0, 0, direction.w};
-  for (const Influence& influence : influences) {
-    const Matrix4* m = SkinMatrixOf(joints, influence.joint);
-    if (!m) continue;
-    const Matrix4& s = *m;
-    const double w = influence.weight;
-    sum.x += w * (s(0, 0) * direction.x + s(0, 1) * direction.y + s(0, 2) * direction.z);
-    sum.y += w * (s(1, 0) * direction.x + s(1, 1) * direction.y + s(1, 2) * direction.z);
-    sum.z += w * (s(2, 0) * direction.x + s(2, 1) * direction.y + s(2, 2) * direction.z);
-  }
-  return sum;
-}
-
 void Store(std::vector<double>& array, std::size_t index, const Vector4& v) {
   double* out = array.data() + 4 * index;
   out[0] = v.x;
@@ -105,14 +89,6 @@ void DeformMesh(MESH& mesh, std::span<const std::unique_ptr<MESH>> meshes,
       vertex.current = Skin(input, vertex.influences, joints);
     }
     if (j < positionsToStore) Store(mesh.renderPositions, j, vertex.current);
-  }
-
-  const std::size_t normalsToStore = std::min(mesh.normals.size(), mesh.renderNormals.size() / 4);
-  for (std::size_t j = 0; j < normalsToStore; ++j) {
-    const VERTEX& normal = mesh.normals[j];
-    Store(mesh.renderNormals, j,
-          normal.influences.empty() ? normal.current
-                                    : SkinDirection(normal.rest, normal.influences, joints));
   }
 }
 

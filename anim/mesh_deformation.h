@@ -16,9 +16,7 @@ struct MESH;
 //  - a position with influences becomes Σ weight · skinMatrix · (the blended value, or, without
 //    blend targets, rest plus the mesh's own translation at frame 1), over all four components;
 //  - a position with neither is left as it is.
-// The drawn normals (`current`) are never changed: the image keeps the lighting of the rest pose.
-// renderNormals receives the normals turned by their influences' skinning rotations (translation
-// left out, not renormalised), for a draw path that lights the deformed surface; renderPositions
+// Normals are never deformed: the image keeps the lighting of the rest pose. renderPositions
 // receives the positions' new `current`.
 //
 // Records come from files anyone can write: an influence naming no joint, a blend target naming no

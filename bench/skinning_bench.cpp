@@ -30,7 +30,7 @@ struct SkinnedScene {
 
 // A chain of joints one unit apart, each bending by a different angle, and vertices spread along
 // it whose four weights vary from vertex to vertex, so nothing about the data is uniform.
-SkinnedScene MakeScene(bool withNormals) {
+SkinnedScene MakeScene() {
   SkinnedScene scene;
   for (int j = 0; j < kJointCount; ++j) {
     auto joint = std::make_unique<JOINT>();
@@ -57,39 +57,26 @@ SkinnedScene MakeScene(bool withNormals) {
                          {(i + 2) % kJointCount, 0.2},
                          {(i + 3) % kJointCount, 0.1 - 0.01 * (i % 10)}};
   }
-  if (withNormals) {
-    mesh->normals = mesh->positions;
-    for (VERTEX& normal : mesh->normals) normal.rest = normal.current = {0.0, 0.0, 1.0, 0.0};
-  }
   mesh->renderPositions.assign(4 * mesh->positions.size(), 0.0);
-  mesh->renderNormals.assign(4 * mesh->normals.size(), 0.0);
   scene.meshes.push_back(std::move(mesh));
   return scene;
 }
 
-void DeformOnly(benchmark::State& state, bool withNormals) {
-  SkinnedScene scene = MakeScene(withNormals);
+void BM_DeformPositions(benchmark::State& state) {
+  SkinnedScene scene = MakeScene();
   const MESH& mesh = *scene.meshes[0];
   for (auto _ : state) {
     DeformMeshes(scene.meshes, scene.joints, kFrame);
     benchmark::DoNotOptimize(mesh.renderPositions.data());
     benchmark::ClobberMemory();
   }
-  const auto influences =
-      static_cast<std::int64_t>(mesh.positions.size() + mesh.normals.size()) * 4;
-  state.SetItemsProcessed(state.iterations() * influences);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(mesh.positions.size()) * 4);
 }
-
-void BM_DeformPositions(benchmark::State& state) { DeformOnly(state, false); }
 BENCHMARK(BM_DeformPositions)->Unit(benchmark::kMillisecond);
-
-// Positions and as many skinned normals, as a mesh with one normal per position has.
-void BM_DeformPositionsAndNormals(benchmark::State& state) { DeformOnly(state, true); }
-BENCHMARK(BM_DeformPositionsAndNormals)->Unit(benchmark::kMillisecond);
 
 // A whole frame's pose: the joints, then the mesh, as the frame draw runs them.
 void BM_PoseFrame(benchmark::State& state) {
-  SkinnedScene scene = MakeScene(false);
+  SkinnedScene scene = MakeScene();
   bool sceneChanged = false;
   for (auto _ : state) {
     EvaluateJoints(scene.joints, kFrame, 0, true, sceneChanged);

@@ -83,8 +83,9 @@ struct MESH : MAYANODE {
   std::int32_t textureIndex = -1;    // into the model's texture names; -1 untextured
   std::unique_ptr<ANIM> opacity, alphaOffset;
   std::unique_ptr<ANIM> colorR, colorG, colorB, diffuse;
-  // Deformed positions (4 per position), normals (4 per normal) and texture coordinates
-  // (2 per position); sized once after loading.
+  // The render arrays, sized once after loading: deformed positions (4 per position), normals
+  // (4 per normal) and texture coordinates (2 per position). Only the positions are written
+  // afterwards; normals are never deformed, and both other arrays stay at 0.
   std::vector<double> renderPositions, renderNormals, renderTexCoords;
   std::vector<std::int32_t> blendTargets;              // mesh indices
   std::vector<std::unique_ptr<ANIM>> blendWeights;     // one per target line

@@ -34,7 +34,6 @@ VERTEX Point(double x, double y, double z, std::vector<Influence> influences = {
 // Render arrays sized the way loading sizes them.
 void SizeRenderArrays(MESH& mesh) {
   mesh.renderPositions.assign(4 * mesh.positions.size(), 0.0);
-  mesh.renderNormals.assign(4 * mesh.normals.size(), 0.0);
 }
 
 // The hip-and-knee skeleton posed at a frame, and one mesh skinned to it.
@@ -196,36 +195,28 @@ TEST(DeformMeshes, BrokenBlendLinesContributeNothing) {
   ExpectVectorNear(base.positions[0].current, {2, 2, 2, 1});
 }
 
-TEST(DeformMeshes, NormalsDrawnAsReadButSkinnedIntoTheRenderArray) {
+TEST(DeformMeshes, NormalsAreDrawnAsRead) {
   Posed scene;
   MESH& mesh = scene.AddMesh();
   mesh.positions.push_back(Point(3, 0, 0, {{kKnee, 1.0}}));
   mesh.normals.push_back(VERTEX{{1, 0, 0, 0}, {1, 0, 0, 0}, {{kKnee, 1.0}}});
   mesh.normals.push_back(VERTEX{{0, 0, 1, 0}, {0, 0, 1, 0}, {{kHip, 0.5}, {kKnee, 0.5}}});
-  mesh.normals.push_back(VERTEX{{0, 1, 0, 0}, {0, 1, 0, 0}, {}});
-  mesh.normals.push_back(VERTEX{{1, 0, 0, 0}, {1, 0, 0, 0}, {{42, 1.0}, {kKnee, 1.0}}});
   scene.Deform(kKneeBentFrame);
   ExpectVectorNear(mesh.normals[0].current, {1, 0, 0, 0});
-  // The knee's turn without its translation: X onto Y; Z stays on the turning axis.
-  ExpectVectorNear(Stored(mesh.renderNormals, 0), {0, 1, 0, 0});
-  ExpectVectorNear(Stored(mesh.renderNormals, 1), {0, 0, 1, 0});
-  ExpectVectorNear(Stored(mesh.renderNormals, 2), {0, 1, 0, 0});
-  ExpectVectorNear(Stored(mesh.renderNormals, 3), {0, 1, 0, 0});
+  ExpectVectorNear(mesh.normals[1].current, {0, 0, 1, 0});
 }
 
 TEST(DeformMeshes, RenderArraysSmallerThanTheGeometryAreNotOverrun) {
   Posed scene;
   MESH& mesh = scene.AddMesh();
   mesh.positions = {Point(3, 0, 0, {{kKnee, 1.0}}), Point(4, 0, 1, {{kKnee, 1.0}})};
-  mesh.normals.push_back(VERTEX{{1, 0, 0, 0}, {1, 0, 0, 0}, {{kKnee, 1.0}}});
   bool sceneChanged = false;
   EvaluateJoints(scene.joints, kKneeBentFrame, kBindFrame, true, sceneChanged);
-  mesh.renderPositions.assign(4, 0.0);  // room for one position, none for normals
+  mesh.renderPositions.assign(4, 0.0);  // room for one position
   DeformMeshes(scene.meshes, scene.joints, kKneeBentFrame);
   ExpectVectorNear(Stored(mesh.renderPositions, 0), {2, 1, 0, 1});
   ExpectVectorNear(mesh.positions[1].current, {2, 2, 1, 1});
   EXPECT_EQ(mesh.renderPositions.size(), 4u);
-  EXPECT_TRUE(mesh.renderNormals.empty());
 }
 
 TEST(DeformMeshes, NotANumberPassesThrough) {
