@@ -11,6 +11,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -364,6 +365,20 @@ Bytes SignedIndexFile() {
   return file.Build();
 }
 
+// A picture `width` pixels wide over a map of two entries, for the indices 5 and 6.
+Bytes MappedFromIndexFive(std::uint16_t width, Bytes data) {
+  return Tga{.imageType = 1,
+             .mapType = 1,
+             .mapFirst = 5,
+             .mapLength = 2,
+             .mapEntryBits = 24,
+             .width = width,
+             .depth = 8,
+             .map = {1, 2, 3, 4, 5, 6},
+             .data = std::move(data)}
+      .Build();
+}
+
 Bytes OverCapWithAllItsBytes() {
   Tga file{.imageType = 3, .width = kTgaMaxSide + 1, .depth = 8};
   file.data.assign(kTgaMaxSide + 1, 0);
@@ -407,31 +422,13 @@ INSTANTIATE_TEST_SUITE_P(
                                              .map = {1, 2, 3, 4, 5, 6},
                                              .data = {2}}
                                              .Build()},
-        RejectCase{"MapIndexBelowTheFirstEntry",
-                   Tga{.imageType = 1,
-                       .mapType = 1,
-                       .mapFirst = 5,
-                       .mapLength = 2,
-                       .mapEntryBits = 24,
-                       .depth = 8,
-                       .map = {1, 2, 3, 4, 5, 6},
-                       .data = {4}}
-                       .Build()},
+        RejectCase{"MapIndexBelowTheFirstEntry", MappedFromIndexFive(1, {4})},
         RejectCase{"SixteenBitIndexIsSigned", SignedIndexFile()},
         RejectCase{"OverTheSizeCap", OverCapWithAllItsBytes()},
         RejectCase{"HugeSizeTinyBody",
                    Tga{.width = 65535, .height = 65535, .data = {1, 2, 3}}.Build()},
-        RejectCase{"CutShortWithoutAMapEntryForZero",
-                   Tga{.imageType = 1,
-                       .mapType = 1,
-                       .mapFirst = 5,
-                       .mapLength = 2,
-                       .mapEntryBits = 24,
-                       .width = 2,
-                       .depth = 8,
-                       .map = {1, 2, 3, 4, 5, 6},
-                       .data = {5}}
-                       .Build()},
+        // The pixel the file lacks would read as index 0, which this map has no entry for.
+        RejectCase{"CutShortWithoutAMapEntryForZero", MappedFromIndexFive(2, {5})},
         RejectCase{"PixelDeeperThan32Bits", Tga{.depth = 40, .data = {1, 2, 3, 4, 5}}.Build()},
         RejectCase{"FiveBytesAPixelRequested", Tga{.data = {1, 2, 3}}.Build(), 5}),
     NameOf<RejectCase>);
