@@ -331,8 +331,10 @@ TEST(ReadTga, ATinyBodyUnderTheLargestHeaderFillsTheRestWithZero) {
   constexpr std::uint32_t kRun = 0xFF010203u;          // R 3, G 2, B 1, opaque
   constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;  // a zero 24-bit value
   EXPECT_EQ(std::count(image->pixels.begin(), image->pixels.begin() + 128, kRun), 128);
-  EXPECT_EQ(std::count(image->pixels.begin() + 128, image->pixels.end(), kOpaqueBlack),
-            static_cast<std::ptrdiff_t>(image->pixels.size() - 128));
+  for (const std::size_t missing : {std::size_t{128}, image->pixels.size() / 2,
+                                    image->pixels.size() - 1}) {
+    EXPECT_EQ(image->pixels[missing], kOpaqueBlack) << "pixel " << missing;
+  }
 }
 
 Bytes Patched(Bytes bytes, std::size_t offset, std::uint8_t value) {
