@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "xml/ascii_case.h"
+
 namespace {
 
 bool IsBlank(char byte) {
@@ -12,16 +14,6 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-bool StartsWithFolded(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (std::size_t index = 0; index < lowerPrefix.size(); ++index) {
-    char byte = text[index];
-    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-    if (byte != lowerPrefix[index]) return false;
-  }
-  return true;
 }
 
 // Quotes and backslashes could change how the shell or a browser splits the text; anything
@@ -36,8 +28,8 @@ bool IsUrlByte(char byte) {
 std::optional<std::string> AcceptedWebLink(std::string_view text) {
   const std::string_view link = Trimmed(text);
   std::size_t hostStart = 0;
-  if (StartsWithFolded(link, "http://")) hostStart = 7;
-  else if (StartsWithFolded(link, "https://")) hostStart = 8;
+  if (StartsWithIgnoringAsciiCase(link, "http://")) hostStart = 7;
+  else if (StartsWithIgnoringAsciiCase(link, "https://")) hostStart = 8;
   else return std::nullopt;
   if (!std::all_of(link.begin(), link.end(), IsUrlByte)) return std::nullopt;
   const std::string_view host = link.substr(hostStart, link.find_first_of("/?#", hostStart) - hostStart);

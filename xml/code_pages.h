@@ -11,6 +11,12 @@ inline constexpr int kSystemCodePage = 0;  // the system's ANSI code page
 inline constexpr int kShiftJisCodePage = 932;
 inline constexpr int kEucJpCodePage = 51932;
 inline constexpr int kUtf8CodePage = 65001;
+inline constexpr int kNoCodePage = -1;  // an encoding no code page stands for: converts to nothing
+
+// A UTF-8 literal (u8"...") as the bytes the parser reads and the conversions take.
+inline std::string Utf8Bytes(std::u8string_view text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
 
 class CodePageConverter {
  public:

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "xml/ascii_case.h"
 #include "xml/code_pages.h"
+#include "xml/encoding_names.h"
 #include "xml/shift_jis.h"
 
 namespace {
@@ -52,10 +54,7 @@ bool EncodingFailed(XML_Error error, std::string_view document) {
 // The parser calls this for an encoding name it does not know. The code page is only recorded:
 // declining to describe the encoding stops the first pass, and the retry converts the document.
 int XMLCALL RecordUnknownEncoding(void* codePage, const XML_Char* name, XML_Encoding*) {
-  const std::string folded = FoldedElementName(name);
-  *static_cast<int*>(codePage) = folded == "shift-jis" ? kShiftJisCodePage
-                                 : folded == "euc-jp"  ? kEucJpCodePage
-                                                       : -1;
+  *static_cast<int*>(codePage) = CodePageOfEncodingName(name);
   return XML_STATUS_OK;
 }
 
@@ -104,8 +103,7 @@ bool ParseWithEncodingRetry(std::string& document, CodePageConverter& converter,
 std::string FoldedElementName(const char* name) {
   std::string folded;
   for (; *name != '\0' && folded.size() < kNameLimit; ++name) {
-    const char byte = *name;
-    folded.push_back(byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte);
+    folded.push_back(AsciiLower(*name));
   }
   return folded;
 }

@@ -1,7 +1,8 @@
 // Parsing one document with expat in up to two passes, shared by the XML tree loader and the feed
-// parser: a document whose encoding expat cannot read (declared "shift-jis" or "euc-jp", or bytes
-// that are not UTF-8) is converted to UTF-8 from that code page and parsed again. The helpers
-// borrow the document and the pass client only for the call.
+// parser: a document whose encoding expat cannot read (declared Shift-JIS or EUC-JP under one of
+// the names encoding_names.h knows, or bytes that are not UTF-8) is converted to UTF-8 from that
+// code page and parsed again. The helpers borrow the document and the pass client only for the
+// call.
 #pragma once
 
 #include <string>

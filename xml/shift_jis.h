@@ -1,10 +1,15 @@
 // What a byte of Shift-JIS text (code page 932) is: the one rule every scan of the program's
 // displayed texts needs, so that it never splits a double-byte character nor takes its second
-// half (which may look like a backslash or a letter) for a character of its own.
+// half (which may look like a backslash or a letter) for a character of its own. And which texts
+// turn into Shift-JIS that every reader of the program's files shows as written.
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+
+class CodePageConverter;
 
 constexpr bool IsShiftJisLeadByte(char byte) {
   const auto value = static_cast<unsigned char>(byte);
@@ -24,3 +29,8 @@ constexpr std::size_t ShiftJisCharacterLength(std::string_view text, std::size_t
              ? 2
              : 1;
 }
+
+// The UTF-8 text in code page 932, or none when it holds a character that code page lacks, or one
+// whose second byte is a backslash (0x5C): a reader that scans byte by byte turns a backslash
+// followed by n or 0 into a line or page break, whatever byte comes before it.
+std::optional<std::string> ShiftJisFromUtf8(std::string_view utf8, CodePageConverter& converter);

@@ -45,8 +45,8 @@ class MyInternetClass2 : private ExpatPassClient {
   // Builds the tree under root, which is named "root tag". 0, touching nothing, when the document
   // is empty or root is null; otherwise 1, also when the document was malformed.
   //
-  // A document whose encoding the parser cannot read (it declares "shift-jis" or "euc-jp", or
-  // its bytes are not UTF-8) is converted to UTF-8 from that code page (the system's for
+  // A document whose encoding the parser cannot read (it declares Shift-JIS or EUC-JP, or its
+  // bytes are not UTF-8) is converted to UTF-8 from that code page (the system's for
   // undeclared bytes) and parsed again from an empty tree.
   int Parse(MyXML* root);
 

@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "tools/make_character/character_parts.h"
-#include "tools/make_character/shift_jis.h"
+#include "xml/code_pages_iconv.h"
+#include "xml/shift_jis.h"
 
 namespace character {
 namespace {
@@ -44,7 +45,8 @@ ScriptSequence Over(ActionId action, std::string name, std::string pick,
 }  // namespace
 
 std::string ShiftJis(std::u8string_view text) {
-  std::optional<std::string> bytes = ShiftJisFromUtf8(text);
+  IconvCodePages codePages;
+  std::optional<std::string> bytes = ShiftJisFromUtf8(Utf8Bytes(text), codePages);
   if (!bytes) {
     throw std::logic_error("a text of the character has no Shift-JIS form: " + Utf8Bytes(text));
   }

@@ -4,7 +4,6 @@
 #include "tools/make_character/default_character.h"
 
 #include "tools/make_character/character_parts.h"
-#include "tools/make_character/shift_jis.h"
 
 namespace {
 

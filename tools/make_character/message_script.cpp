@@ -1,6 +1,6 @@
 #include "tools/make_character/message_script.h"
 
-#include "tools/make_character/shift_jis.h"
+#include "xml/code_pages.h"
 
 namespace {
 

@@ -2,12 +2,9 @@
 
 #include <fstream>
 
-namespace {
+#include "xml/shift_jis.h"
 
-bool IsShiftJisLeadByte(char byte) {
-  const auto code = static_cast<unsigned char>(byte);
-  return (code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC);
-}
+namespace {
 
 // Backslash separators as slashes; a lead byte's partner is never a separator.
 std::string WithSlashes(std::string_view path) {

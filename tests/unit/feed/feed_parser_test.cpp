@@ -115,10 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "[|||][a \nb|||]"},
         FeedCase{"AnimationSetText",
                  "<rss><item><animationset>wave</animationset></item></rss>", "[|||][||||wave]"},
-        FeedCase{"Utf8", Utf8(u8"<rss><item><title>こんにちは</title></item></rss>"),
+        FeedCase{"Utf8", Utf8Bytes(u8"<rss><item><title>こんにちは</title></item></rss>"),
                  "[|||][こんにちは|||]"},
         FeedCase{"ShiftJisDeclared",
                  "<?xml version=\"1.0\" encoding=\"Shift-JIS\"?>\n"
+                 "<rss><item><title>ソ表示</title></item></rss>",
+                 "[|||][ソ表示|||]"},
+        FeedCase{"ShiftJisRegisteredName",
+                 "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
                  "<rss><item><title>ソ表示</title></item></rss>",
                  "[|||][ソ表示|||]"},
         FeedCase{"EucJpDeclared",

@@ -35,10 +35,10 @@ TEST_P(DocumentTree, BuildsTheTreeAndReportsFaults) {
 INSTANTIATE_TEST_SUITE_P(
     Encodings, DocumentTree,
     testing::Values(
-        DocumentCase{"Utf8WithoutDeclarationInOnePass", Utf8(u8"<msg>こんにちは</msg>"),
+        DocumentCase{"Utf8WithoutDeclarationInOnePass", Utf8Bytes(u8"<msg>こんにちは</msg>"),
                      "root tag(msg\"こんにちは\")", ""},
         DocumentCase{"Utf8Declared",
-                     Utf8(u8"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<msg>ソ表</msg>"),
+                     Utf8Bytes(u8"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<msg>ソ表</msg>"),
                      "root tag(msg\"ソ表\")", ""},
         DocumentCase{"ShiftJisReadOnTheSecondPass",
                      "<?xml version=\"1.0\" encoding=\"shift-jis\"?>\n<msg>ソ表示</msg>",
@@ -50,10 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n"
                      "<msg>\xA4\xB3\xA4\xF3\xA4\xCB\xA4\xC1\xA4\xCF</msg>",
                      "root tag(msg\"こんにちは\")", kUnknownEncodingReport},
-        DocumentCase{"UnderscoreInTheNameNotKnown",
-                     "<?xml version=\"1.0\" encoding=\"shift_jis\"?>\n<msg>はい</msg>",
+        DocumentCase{"ShiftJisRegisteredName",
+                     "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<msg>はい</msg>",
+                     "root tag(msg\"はい\")", kUnknownEncodingReport},
+        DocumentCase{"EucJpAlias",
+                     "<?xml version=\"1.0\" encoding=\"x-euc-jp\"?>\n<msg>\xA4\xCF\xA4\xA4</msg>",
+                     "root tag(msg\"はい\")", kUnknownEncodingReport},
+        // Read as Shift-JIS, a document in another encoding would show wrong characters.
+        DocumentCase{"OtherNamesNotRead",
+                     "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?>\n<msg>hai</msg>",
                      "root tag",
-                     std::string(kUnknownEncodingReport) + "Parse error at line 1:\n(3)no element found\n"},
+                     std::string(kUnknownEncodingReport) +
+                         "Parse error at line 1:\n(3)no element found\n"},
         // Elements read before the first byte that is not UTF-8 are not kept twice.
         DocumentCase{"UndeclaredShiftJisReadInTheSystemCodePage",
                      "<a><b>x</b><msg>ソ</msg></a>", "root tag(a(b\"x\" msg\"ソ\"))",
@@ -63,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Malformed, DocumentTree,
     testing::Values(
-        DocumentCase{"MismatchedTagKeepsWhatCameBefore", Utf8(u8"<a><b>x</b><c>ソ</a>"),
+        DocumentCase{"MismatchedTagKeepsWhatCameBefore", Utf8Bytes(u8"<a><b>x</b><c>ソ</a>"),
                      "root tag(a(b\"x\" c\"ソ\"))",
                      "  *** Parse error at line 1:\n   (7)mismatched tag\n"},
         DocumentCase{"CutOffDocument", "<a>\n<b>\n<c>", "root tag(a(b(c)))",
@@ -86,14 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         DocumentCase{"NameCutTo255Bytes", "<" + std::string(300, 'n') + "/>",
                      "root tag(" + std::string(255, 'n') + ")", ""},
         DocumentCase{"BackslashNIsALineBreak", "<m>one\\ntwo</m>", "root tag(m\"one \ntwo\")", ""},
-        DocumentCase{"SecondHalfOfACharacterIsNoBackslash", Utf8(u8"<m>ソn表n</m>"),
+        DocumentCase{"SecondHalfOfACharacterIsNoBackslash", Utf8Bytes(u8"<m>ソn表n</m>"),
                      "root tag(m\"ソn表n\")", ""},
         DocumentCase{"TextAroundAChildJoined", "<p>Hello <b>x</b> world</p>",
                      "root tag(p\"Hello  world\"(b\"x\"))", ""},
         DocumentCase{"LineBreaksBetweenElementsDropIndentationStays", "<a>\n  <b/>\n</a>",
                      "root tag(a\"  \"(b))", ""},
         DocumentCase{"CharacterReferences", "<a>&lt;&#x30BD;&gt;</a>", "root tag(a\"<ソ>\")", ""},
-        DocumentCase{"CharacterShiftJisLacksReplaced", Utf8(u8"<a>x\U0001F600y</a>"),
+        DocumentCase{"CharacterShiftJisLacksReplaced", Utf8Bytes(u8"<a>x\U0001F600y</a>"),
                      "root tag(a\"x?y\")", ""}),
     CaseName<DocumentCase>);
 
@@ -133,7 +141,7 @@ TEST(DocumentTree, NestingBeyondTheLimitIsLeftOutWithItsText) {
 TEST(DocumentTree, TextBeyondTheLimitIsCutBetweenCharacters) {
   // An odd number of ASCII bytes first, so that the limit falls inside a double-byte character.
   std::string text = "x";
-  for (std::size_t half = 0; half < kMaxXmlTextBytes; ++half) text += Utf8(u8"ソ");
+  for (std::size_t half = 0; half < kMaxXmlTextBytes; ++half) text += Utf8Bytes(u8"ソ");
   const ParsedDocument parsed = ParseDocument("<a>" + text + "</a><!-- -->");
   const std::string& kept = parsed.root->ChildAt(0).text();
   EXPECT_EQ(kept.size(), kMaxXmlTextBytes - 1);

@@ -12,10 +12,6 @@
 #include "xml/xml_loader.h"
 #include "xml/xml_tree.h"
 
-inline std::string Utf8(std::u8string_view text) {
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
-
 inline std::string Outline(const MyXML& node) {
   std::string outline = node.name();
   if (!node.attributes().empty()) {

@@ -18,8 +18,9 @@
 #include "tests/unit/scene/scene_fixture.h"
 #include "tests/unit/tools/temporary_folder.h"
 #include "tools/make_character/character_folder.h"
-#include "tools/make_character/shift_jis.h"
 #include "tools/nimbet_scene/scene_check.h"
+#include "xml/code_pages_iconv.h"
+#include "xml/shift_jis.h"
 
 namespace {
 
@@ -300,6 +301,7 @@ TEST_F(DefaultCharacterTest, SoundFilesHoldTheirClipsAsTheProgramReadsThem) {
 TEST_F(DefaultCharacterTest, TheScriptNamesWhatTheSceneHas) {
   const MessageScript& script = Character().script;
   const CharacterModel& model = Character().model;
+  IconvCodePages codePages;
   std::set<std::string> names;
   for (const ScriptSequence& sequence : script.sequences) {
     SCOPED_TRACE(sequence.name);
@@ -317,9 +319,9 @@ TEST_F(DefaultCharacterTest, TheScriptNamesWhatTheSceneHas) {
     }
     for (const ScriptEntry& entry : sequence.entries) {
       // The program shows the texts in Shift-JIS.
-      EXPECT_TRUE(ShiftJisFromUtf8(entry.text).has_value());
+      EXPECT_TRUE(ShiftJisFromUtf8(Utf8Bytes(entry.text), codePages).has_value());
       for (const std::u8string& choice : entry.choices) {
-        EXPECT_TRUE(ShiftJisFromUtf8(choice).has_value());
+        EXPECT_TRUE(ShiftJisFromUtf8(Utf8Bytes(choice), codePages).has_value());
       }
     }
   }
