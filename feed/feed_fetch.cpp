@@ -3,6 +3,16 @@
 #include "feed/feed_parser.h"
 #include "feed/http_transport.h"
 
+namespace {
+
+// An error page or a body cut off before its first item gives nothing a feed gives.
+bool GaveAnything(const ParsedFeed& feed) {
+  return feed.records.size() > 1 || feed.sceneTree.NodeCount() > 0 || !feed.actions.empty() ||
+         feed.randomParameters.has_value();
+}
+
+}  // namespace
+
 FeedFetchResult FetchFeedDocument(HttpTransport& transport, const std::string& url,
                                   CodePageConverter& converter) {
   FeedFetchResult result;
@@ -20,7 +30,7 @@ FeedFetchResult FetchFeedDocument(HttpTransport& transport, const std::string& u
     result.failure = "the body is larger than " + std::to_string(kMaxFeedBytes) + " bytes";
   } else {
     FeedParseResult parsed = ParseFeed(std::move(response.body), converter);
-    if (parsed.wellFormed) {
+    if (parsed.wellFormed || GaveAnything(parsed.feed)) {
       result.succeeded = true;
       result.feed = std::move(parsed.feed);
     } else {

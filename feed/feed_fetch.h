@@ -21,7 +21,8 @@ struct FeedFetchResult {
   ParsedFeed feed;      // only meaningful when it succeeded
 };
 
-// A request that fails, a status outside 200-299, a body over the size limit or a document that
-// does not parse are failures; what the parse built before a fault is not kept.
+// A request that fails, a status outside 200-299 or a body over the size limit are failures. A
+// document malformed part-way is a feed of what it gave before the fault (whole items, joints,
+// actions, random numbers), and a failure when that is nothing.
 FeedFetchResult FetchFeedDocument(HttpTransport& transport, const std::string& url,
                                   CodePageConverter& converter);

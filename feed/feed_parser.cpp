@@ -92,6 +92,8 @@ class FeedParser final : public ExpatPassClient {
     FeedParseResult result;
     result.wellFormed = ParseWithEncodingRetry(document, converter_, *this,
                                                "Parse error at line %d:\n(%d)%s\n");
+    // An item the fault cut off is left out, as a joint is: its link may be cut short too.
+    if (!result.wellFormed && itemOpen_) feed_.records.pop_back();
     result.feed = std::move(feed_);
     return result;
   }
@@ -116,6 +118,7 @@ class FeedParser final : public ExpatPassClient {
   int channelKind_ = kNoChannel;
   std::int32_t keyCount_ = 0;  // the last "num" attribute
   bool itemsFull_ = false;     // past kMaxFeedItems: the rest of the items is left out
+  bool itemOpen_ = false;      // the last record is an item whose end tag has not come yet
 };
 
 void XMLCALL OnStart(void* parser, const XML_Char* name, const XML_Char** attributes) {
@@ -145,6 +148,7 @@ void FeedParser::BeginRetry() {
   channelKind_ = kNoChannel;
   keyCount_ = 0;
   itemsFull_ = false;
+  itemOpen_ = false;
 }
 
 void FeedParser::StartElement(const char* rawName, const char** attributes) {
@@ -156,7 +160,10 @@ void FeedParser::StartElement(const char* rawName, const char** attributes) {
     channelKind_ = channel;
   } else if (name == "item") {
     if (feed_.records.size() > kMaxFeedItems) itemsFull_ = true;
-    if (!itemsFull_) feed_.records.emplace_back();
+    if (!itemsFull_) {
+      feed_.records.emplace_back();
+      itemOpen_ = true;
+    }
   } else if (name == "animation-data") {
     feed_.sceneTree.SetStart(FrameAttribute(attributes, "start"));
     feed_.sceneTree.SetEnd(FrameAttribute(attributes, "end"));
@@ -183,6 +190,7 @@ void FeedParser::StartElement(const char* rawName, const char** attributes) {
 }
 
 void FeedParser::EndElement(const char* name) {
+  if (FoldedElementName(name) == "item") itemOpen_ = false;
   // The end tag is compared as written: only exactly "joint" closes a joint.
   if (openJoint_ == nullptr || std::strcmp(name, "joint") != 0) return;
   if (feed_.sceneTree.NodeCount() < kMaxFeedJoints) feed_.sceneTree.AddNode(std::move(openJoint_));

@@ -4,7 +4,8 @@
 // as the XML tree loader reads them.
 //
 // The document is untrusted: the limits below bound what any document can make, and a malformed
-// one is reported on standard error and gives no crash.
+// one is reported on standard error and gives no crash. What a malformed document gave before its
+// fault stays in the result, but for the item and the joint the fault cut off.
 #pragma once
 
 #include <cstddef>

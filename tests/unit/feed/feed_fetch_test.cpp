@@ -40,6 +40,12 @@ const char kFeed[] =
     "<animation-set randomMax=\"3\" randomTime=\"8\" randomJitter=\"1\"/>"
     "</channel></rss>";
 
+// The feed with a fault after all it gives: a bare "&".
+std::string WithAFaultAtTheEnd(std::string feed) {
+  feed.insert(feed.find("</channel>"), "<p>a & b</p>");
+  return feed;
+}
+
 struct FetchCase {
   std::string name;
   HttpResponse response;
@@ -80,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "the body is larger than 4194304 bytes"},
         FetchCase{"CutMidBody", {.status = 200, .body = "<rss><item><title>half"}, FetchFailure::kDocument,
                   "the document is not a well-formed feed"},
+        FetchCase{"MalformedAfterItsItems", {.status = 200, .body = WithAFaultAtTheEnd(kFeed)},
+                  FetchFailure::kNone, ""},
+        FetchCase{"MalformedBeforeAnyItem",
+                  {.status = 200,
+                   .body = "<rss><channel><title>C</title><p>a & b</p></channel></rss>"},
+                  FetchFailure::kDocument, "the document is not a well-formed feed"},
         FetchCase{"InvalidEncoding",
                   {.status = 200,
                    .body = "<?xml version=\"1.0\" encoding=\"x-unknown\"?><rss><item/></rss>"},
@@ -123,6 +135,16 @@ TEST_F(FeedApplication, ASuccessReplacesItemsMotionActionsAndRandomNumbers) {
   EXPECT_EQ(sequencer_.actions[7].lastFrame, 40);
   EXPECT_EQ(sequencer_.behaviour.randomMax, 3);
   EXPECT_EQ(sequencer_.behaviour.randomTime, 8);
+}
+
+TEST_F(FeedApplication, AFeedMalformedAfterItsContentIsUsedWhole) {
+  EXPECT_EQ(Apply(Fetch({.status = 200, .body = WithAFaultAtTheEnd(kFeed)}), FetchOrigin::kScene),
+            "");
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[1].fields[kFeedLink], "http://a/1");
+  EXPECT_EQ(model_.FindJoint("knee")->translateX->baked, std::vector<double>(6, 2.0));
+  EXPECT_EQ(sequencer_.actions[7].name, "wave");
+  EXPECT_EQ(sequencer_.behaviour.randomMax, 3);
 }
 
 TEST_F(FeedApplication, AFailedRefreshKeepsTheItemsShown) {

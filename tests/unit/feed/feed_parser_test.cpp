@@ -135,9 +135,6 @@ INSTANTIATE_TEST_SUITE_P(
         FeedCase{"UnknownEncodingGivesNothing",
                  "<?xml version=\"1.0\" encoding=\"klingon\"?>\n<rss><item/></rss>", "[|||]",
                  "0..0", false},
-        FeedCase{"MalformedKeepsWhatCameBefore",
-                 "<rss><item><title>kept</title></item><item><title>cut</rss>",
-                 "[|||][kept|||][cut|||]", "0..0", false},
         FeedCase{"HtmlErrorPageIsNotAFeed", "<html><body><h1>404 Not Found</h1><hr></body></html>",
                  "[|||]", "0..0", false},
         FeedCase{"EmptyBody", "", "[|||]", "0..0", false},
@@ -150,6 +147,35 @@ INSTANTIATE_TEST_SUITE_P(
         FeedCase{"FramesAreClamped",
                  "<rss><animation-data start=\"-1e30\" end=\"99999999\"/></rss>", "[|||]",
                  "0..18000"}),
+    CaseName<FeedCase>);
+
+// What came before the fault stays; the item and the joint it cut off are left out.
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, FeedDocument,
+    testing::Values(
+        FeedCase{"MalformedKeepsWhatCameBefore",
+                 "<rss><item><title>kept</title></item><item><title>cut</rss>",
+                 "[|||][kept|||]", "0..0", false},
+        FeedCase{"FaultAfterTheItems",
+                 "<rss><channel><title>C</title>\n"
+                 "<item><title>A</title><link>http://a/</link></item>\n"
+                 "<item><title>B</title></item>\n"
+                 "<p>a & b</p></channel></rss>",
+                 "[C|||][A||http://a/|][B|||]", "0..0", false},
+        FeedCase{"LinkCutShort", "<rss><item><title>A</title></item><item><link>http://exa",
+                 "[|||][A|||]", "0..0", false},
+        FeedCase{"UndefinedEntityInAnItem",
+                 "<rss><item><title>A</title></item><item><title>B&nbsp;C</title></item></rss>",
+                 "[|||][A|||]", "0..0", false},
+        FeedCase{"ShiftJisFaultAfterAnItem",
+                 "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n"
+                 "<rss><item><title>ソ</title></item><item><title>表</titel></item></rss>",
+                 "[|||][ソ|||]", "0..0", false},
+        FeedCase{"JointsBeforeTheFault",
+                 "<rss><animation-data start=\"1\" end=\"9\">"
+                 "<joint name=\"a\"><rotatex num=\"1\">0 1</rotatex></joint>"
+                 "<joint name=\"b\"><rotatex num=\"1\">0 1</rotatex></rss>",
+                 "[|||]", "1..9 a<no-parent:000100>", false}),
     CaseName<FeedCase>);
 
 TEST(FeedParser, ReadsKeysTranslationAndActionsExactly) {
