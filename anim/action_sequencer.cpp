@@ -47,11 +47,12 @@ SequencerDecision ActionSequencer::NextAction(std::string_view elementName, std:
   SequencerDecision decision;
   const MyXML* sequence = FindScriptedSequence(elementName, pickName, random);
   if (sequence != nullptr) {
-    // A sequence plays a range of the scene without restarting the clock: its next advance
-    // measures from when the last action started.
+    // The clock restarts as for an action: measured from when the last action began, a
+    // sequence would start in its middle, or past its end, and never be seen.
     clock.startFrame = sequence->GetIntegerAttribute("start");
     clock.endFrame = sequence->GetIntegerAttribute("end");
     clock.frameTime = clock.startFrame;
+    RestartClock(clock, inputs.wallClockMs);
   } else if (!inputs.pendingMessage.empty()) {
     // The one-shot text takes this decision whole: no action starts and nobody talks.
     const std::int32_t seconds = inputs.pendingMessageSeconds;
@@ -207,12 +208,13 @@ void ActionSequencer::IdleTalk(std::int32_t action, const SequencerInputs& input
 
 bool ActionSequencer::DefineAction(std::int32_t id, std::string name, std::int32_t firstFrame,
                                    std::int32_t lastFrame) {
-  if (id < 0 || id >= static_cast<std::int32_t>(kActionCount)) return false;
-  ActionRecord& record = actions[static_cast<std::size_t>(id)];
-  record = ActionRecord{};
+  if (id < 0) return false;
+  ActionRecord record;
   record.name = std::move(name);
   record.firstFrame = firstFrame;
   record.lastFrame = lastFrame;
+  if (static_cast<std::size_t>(id) >= kActionCount) return actions.Append(std::move(record));
+  actions[static_cast<std::size_t>(id)] = std::move(record);
   return true;
 }
 

@@ -113,8 +113,8 @@ class ActionSequencer {
   void BeginSceneRange(std::uint32_t wallClockMs);
 
   // A feed's action: the record of that id becomes a fresh one holding only the name and the
-  // frame range (no camera, sound or messages). The table has a fixed size, so an id outside
-  // 0..999 is not defined: false, and nothing changes.
+  // frame range (no camera, sound or messages, and no id). An id of 1000 or more appends such a
+  // record instead. False, and nothing changes, for a negative id or a full table.
   bool DefineAction(std::int32_t id, std::string name, std::int32_t firstFrame,
                     std::int32_t lastFrame);
 

@@ -23,7 +23,7 @@ void ApplyFetchResult(FeedFetchResult& result, FetchOrigin origin, std::vector<M
   if (feed.sceneTree.NodeCount() > 0) feed.sceneTree.ApplyToModel(model, firstFrame, errors);
   for (FeedAction& action : feed.actions) {
     if (!sequencer.DefineAction(action.key, std::move(action.name), action.start, action.end)) {
-      std::fprintf(errors, "Feed: action %d lies outside the action table and is left out\n",
+      std::fprintf(errors, "Feed: action %d is left out (a negative id, or the action table is full)\n",
                    static_cast<int>(action.key));
     }
   }

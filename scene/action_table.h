@@ -1,11 +1,11 @@
 // The actions a scene file defines: named frame ranges with a camera, a sound and balloon
 // messages, kept in a table of 1000 entries by id. The scene reader and the message files fill
-// it; the sequencer plays it.
+// it, feeds redefine and append to it; the sequencer plays it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct MessageRecord {
@@ -29,8 +29,36 @@ struct ActionRecord {
   bool operator==(const ActionRecord&) const = default;
 };
 
+// Ids 0-999 are the table's fixed entries, the ones a scene file defines. A feed may append
+// records after them (they have no id and are found by name); the whole table stays within
+// kMaxActionRecords, so a feed fetched again and again cannot grow it without end.
 inline constexpr std::size_t kActionCount = 1000;
-using ActionTable = std::array<ActionRecord, kActionCount>;
+inline constexpr std::size_t kMaxActionRecords = 4 * kActionCount;
+
+class ActionTable {
+ public:
+  ActionTable() : records_(kActionCount) {}
+
+  ActionRecord& operator[](std::size_t index) { return records_[index]; }
+  const ActionRecord& operator[](std::size_t index) const { return records_[index]; }
+  std::size_t size() const { return records_.size(); }
+  auto begin() { return records_.begin(); }
+  auto end() { return records_.end(); }
+  auto begin() const { return records_.begin(); }
+  auto end() const { return records_.end(); }
+
+  // False, and nothing changes, when the table already holds kMaxActionRecords.
+  bool Append(ActionRecord record) {
+    if (records_.size() >= kMaxActionRecords) return false;
+    records_.push_back(std::move(record));
+    return true;
+  }
+
+  bool operator==(const ActionTable&) const = default;
+
+ private:
+  std::vector<ActionRecord> records_;
+};
 
 // The sequencer's numbers that a scene file sets.
 struct BehaviourSettings {

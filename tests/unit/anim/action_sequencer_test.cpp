@@ -271,18 +271,21 @@ INSTANTIATE_TEST_SUITE_P(
         // "randomaction" children: 0 names "dance", 1 has no name, 2 names no sequence.
         DecisionCase{"RandomActionStartsASequence", {.randomActionElement = true}, Call::Ended,
                      {0},
-                     {.startFrame = 300, .endFrame = 330, .decision = {.showNextEntry = true},
+                     {.startFrame = 300, .endFrame = 330, .clockRestarted = true,
+                      .decision = {.showNextEntry = true},
                       .attached = "dance", .soundPending = true}},
         DecisionCase{"SequenceWaitsWhileTheBalloonShowsAnother",
                      {.randomActionElement = true, .balloonHasSequence = true,
                       .balloonDeadline = kTimer + 1},
                      Call::Ended, {0},
-                     {.startFrame = 300, .endFrame = 330, .soundPending = true}},
+                     {.startFrame = 300, .endFrame = 330, .clockRestarted = true,
+                      .soundPending = true}},
         DecisionCase{"SequenceGoesOnWhenTheBalloonEntryExpired",
                      {.randomActionElement = true, .balloonHasSequence = true,
                       .balloonDeadline = kTimer - 1},
                      Call::Ended, {0},
-                     {.startFrame = 300, .endFrame = 330, .decision = {.showNextEntry = true},
+                     {.startFrame = 300, .endFrame = 330, .clockRestarted = true,
+                      .decision = {.showNextEntry = true},
                       .soundPending = true}},
         DecisionCase{"RandomActionChildWithoutName", {.randomActionElement = true}, Call::Ended,
                      {1},
@@ -299,10 +302,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     PickAndMail, SequencerDecisions,
     testing::Values(
-        // The sequence's range is set; no camera, sound or clock restart.
+        // The sequence's range runs from now; no camera or sound changes.
         DecisionCase{"PickWithASequence", {.balloonHasSequence = true, .balloonDeadline = kTimer + 1},
                      Call::Pick, {},
-                     {.startFrame = 200, .endFrame = 230, .decision = {.showNextEntry = true},
+                     {.startFrame = 200, .endFrame = 230, .clockRestarted = true,
+                      .decision = {.showNextEntry = true},
                       .attached = "greet"},
                      1, "head"},
         DecisionCase{"PickWithoutASequenceStartsTheAction", {.repeatCount = 7}, Call::Pick, {},
@@ -512,8 +516,39 @@ TEST_F(SequencerRuns, FeedActionsReplaceTheWholeRecordWithinTheTable) {
 
   const ActionTable before = sequencer_->actions;
   EXPECT_FALSE(sequencer_->DefineAction(-1, "negative", 1, 2));
-  EXPECT_FALSE(sequencer_->DefineAction(1000, "beyond", 1, 2));
   EXPECT_EQ(sequencer_->actions, before);
+}
+
+TEST_F(SequencerRuns, FeedActionsBeyondTheTableAreAppendedUpToALimit) {
+  EXPECT_TRUE(sequencer_->DefineAction(1000, "beyond", 7, 9));
+  EXPECT_TRUE(sequencer_->DefineAction(123456, "further", 1, 2));
+  ASSERT_EQ(sequencer_->actions.size(), kActionCount + 2);
+  const ActionRecord& appended = sequencer_->actions[kActionCount];
+  EXPECT_EQ(appended.id, -1);
+  EXPECT_EQ(appended.lastFrame, 9);
+  EXPECT_EQ(sequencer_->ActionByName("further"), static_cast<std::int32_t>(kActionCount + 1));
+
+  while (sequencer_->actions.size() < kMaxActionRecords) {
+    ASSERT_TRUE(sequencer_->DefineAction(1000, "more", 1, 2));
+  }
+  EXPECT_FALSE(sequencer_->DefineAction(1000, "one too many", 1, 2));
+  EXPECT_EQ(sequencer_->actions.size(), kMaxActionRecords);
+}
+
+// An action runs for ten seconds, then "randomaction" starts the sequence "dance" (300-330):
+// a tenth of a second later it shows its third frame, not its last.
+TEST_F(SequencerRuns, ASequenceStartsAtItsFirstFrame) {
+  sequencer_ = MakeSequencer({.randomActionElement = true});
+  ScriptedRandom none;
+  sequencer_->NextAction({}, 1, {}, inputs_, none);
+  SequencerInputs later = inputs_;
+  later.wallClockMs = inputs_.wallClockMs + 10000;
+  ScriptedRandom danceChild({0});
+  sequencer_->ActionEnded(later, danceChild);
+  ASSERT_EQ(sequencer_->clock.startFrame, 300);
+
+  AdvanceClock(sequencer_->clock, later.wallClockMs + 100);
+  EXPECT_EQ(FrameOf(sequencer_->clock.frameTime), 303);
 }
 
 TEST_F(SequencerRuns, FeedRandomParametersReplaceTheScenes) {

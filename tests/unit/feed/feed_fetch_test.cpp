@@ -167,12 +167,14 @@ TEST_F(FeedApplication, ADroppedFeedLeavesTheRandomNumbersAlone) {
   EXPECT_EQ(sequencer_.actions[7].name, "wave");
 }
 
-TEST_F(FeedApplication, ActionsOutsideTheTableAreReportedAndLeftOut) {
-  const std::string errors =
-      Apply(Fetch({.status = 200, .body = "<rss><anim key=\"1000\" name=\"far\" end=\"9\"/></rss>"}),
-            FetchOrigin::kScene);
-  EXPECT_EQ(errors, "Feed: action 1000 lies outside the action table and is left out\n");
-  EXPECT_EQ(sequencer_.ActionByName("far"), -1);
+TEST_F(FeedApplication, ActionsBeyondTheTableAreAppendedAndNegativeOnesLeftOut) {
+  const std::string errors = Apply(
+      Fetch({.status = 200, .body = "<rss><anim key=\"1000\" name=\"far\" end=\"9\"/>"
+                                    "<anim key=\"-3\" name=\"below\" end=\"9\"/></rss>"}),
+      FetchOrigin::kScene);
+  EXPECT_EQ(errors, "Feed: action -3 is left out (a negative id, or the action table is full)\n");
+  EXPECT_EQ(sequencer_.ActionByName("far"), static_cast<std::int32_t>(kActionCount));
+  EXPECT_EQ(sequencer_.ActionByName("below"), -1);
 }
 
 struct ChoiceCase {
