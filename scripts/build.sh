@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the project: `build.sh windows-x86_64` (the program the other scripts run), `build.sh fuzz`,
 # `build.sh windows-i686`, `build.sh native`, `build.sh native-sanitize`, `build.sh native-release`
-# (for benchmarks), `build.sh native-tsan` (the Wii remote driver's tests under ThreadSanitizer),
-# or several at once.
+# (the whole tree optimised: the benchmarks need it, and some warnings show only at -O3),
+# `build.sh native-tsan` (the Wii remote driver's tests under ThreadSanitizer), or several at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -19,11 +19,8 @@ configure_args() {
   esac
 }
 
-# The release tree exists for the benchmarks: its tests are built and run in the other trees (and
-# GCC 12 at -O3 raises false alarms on some of GoogleTest's string handling).
 build_targets() {
   case "$1" in
-    native-release) echo "--target scene_load_bench curve_bench skinning_bench nimbet-scene" ;;
     native-tsan) echo "--target wiimote_driver_tests" ;;
   esac
 }

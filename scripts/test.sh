@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the native unit tests (plain and under AddressSanitizer
-# with UndefinedBehaviorSanitizer), the Wii remote driver's tests under ThreadSanitizer, each fuzz
-# target for a few seconds, the 32-bit Windows build (compiled and linked only: these machines
-# cannot run 32-bit code), and the end-to-end tests of the 64-bit program under Wine.
+# Sets up, builds and runs every test: the native unit tests (plain, optimised, and under
+# AddressSanitizer with UndefinedBehaviorSanitizer), the Wii remote driver's tests under
+# ThreadSanitizer, each fuzz target for a few seconds, the 32-bit Windows build (compiled and
+# linked only: these machines cannot run 32-bit code), and the end-to-end tests of the 64-bit
+# program under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,11 +13,14 @@ step() { printf '\n== %s\n' "$*"; }
 step setup
 bash scripts/setup.sh
 
-step "build: native, native-sanitize, native-tsan, fuzz, windows-x86_64, windows-i686"
-bash scripts/build.sh native native-sanitize native-tsan fuzz windows-x86_64 windows-i686 | { grep -v '^\[' || true; }
+step "build: native, native-release, native-sanitize, native-tsan, fuzz, windows-x86_64, windows-i686"
+bash scripts/build.sh native native-release native-sanitize native-tsan fuzz windows-x86_64 windows-i686 | { grep -v '^\[' || true; }
 
 step "unit tests"
 ctest --test-dir build/native --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
+
+step "unit tests, optimised"
+ctest --test-dir build/native-release --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
 
 step "unit tests under sanitizers"
 ctest --test-dir build/native-sanitize --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'

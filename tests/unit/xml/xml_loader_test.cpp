@@ -91,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "root tag(a[Name=X](b))", ""},
         DocumentCase{"AttributesInDocumentOrder", "<a z=\"1\" b=\"2\" m=\"3\"/>",
                      "root tag(a[z=1,b=2,m=3])", ""},
-        DocumentCase{"NameCutTo255Bytes", "<" + std::string(300, 'n') + "/>",
-                     "root tag(" + std::string(255, 'n') + ")", ""},
+        // Built by appending: GCC 12 at -O3 takes "<" + std::string(...) for an overlapping copy.
+        DocumentCase{"NameCutTo255Bytes", std::string("<").append(300, 'n').append("/>"),
+                     std::string("root tag(").append(255, 'n').append(")"), ""},
         DocumentCase{"BackslashNIsALineBreak", "<m>one\\ntwo</m>", "root tag(m\"one \ntwo\")", ""},
         DocumentCase{"SecondHalfOfACharacterIsNoBackslash", Utf8Bytes(u8"<m>ソn表n</m>"),
                      "root tag(m\"ソn表n\")", ""},
