@@ -4,7 +4,7 @@
 #include "app/commands_win32.h"
 
 #include "app/head_tracking_win32.h"
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/playback_win32.h"
 #include "app/registry_win32.h"
 #include "app/resource_ids.h"
@@ -111,15 +111,15 @@ void NoCommand(int, bool, NimbetViewer&) {}
 }  // namespace
 
 const ViewerSettings& CurrentSettings(NimbetViewer& viewer) {
-  // The tray menu's check marks mirror the flags; items it lacks read as unchecked.
+  // The tray menu's check marks mirror the flags it shows. Head tracking and no_connect have no
+  // item there (the user sets them in the registry, or another program with command 40013), so
+  // the values the program holds are saved: reading them from the menu would save them as off.
   ViewerSettings& settings = viewer.settings;
   const MenuCommands& menu = viewer.trayMenu;
   settings.mouse_trace = menu.IsChecked(ID_FOLLOW_MOUSE);
-  settings.track_head_by_wiimote = menu.IsChecked(ID_HEAD_TRACKING);
   settings.alpha = menu.IsChecked(ID_TRANSLUCENT);
   settings.top_most = menu.IsChecked(ID_TOP_MOST);
   settings.nosound = menu.IsChecked(ID_QUIET);
-  settings.no_connect = menu.IsChecked(ID_NO_CONNECT);
 
   RECT window{};
   GetWindowRect(viewer.mainWindow, &window);

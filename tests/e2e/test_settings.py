@@ -5,7 +5,8 @@ from __future__ import annotations
 
 import pytest
 
-from harness import REG_DWORD, REG_SZ, WM_COMMAND, HarnessTimeout, wait_until
+from harness import (REG_DWORD, REG_SZ, WM_COMMAND, WM_ENDSESSION, HarnessTimeout,
+                     wait_until)
 
 KEY = "Software\\Nimbet"
 PENDING_KEY = "Software\\Nimbet.pending"
@@ -104,6 +105,19 @@ def test_save_stores_the_position_kept_on_screen(desktop):
     wait_until(lambda: (stored(desktop) or {}).get("winx") == (REG_DWORD, 784), 10,
                "the clamped position in the registry")
     assert stored(desktop)["winy"] == (REG_DWORD, 0)
+
+
+@pytest.mark.parametrize("save_by", ["tray save", "end of the session"])
+def test_a_flag_set_only_in_the_registry_survives_a_save(desktop, save_by):
+    # No menu item shows no_connect: only the user's own registry edit sets it.
+    plant(desktop, {"no_connect": 1, "winx": 30})
+    start_with_scene(desktop)
+    if save_by == "tray save":
+        run_command(desktop, ID_SAVE_SETTINGS, "OK")
+    else:
+        desktop.send_message(WM_ENDSESSION, 1, 0, class_name=WINDOW_CLASS)
+    wait_until(lambda: "roty" in (stored(desktop) or {}), 10, "the saved settings")
+    assert stored(desktop)["no_connect"] == (REG_DWORD, 1)
 
 
 @pytest.mark.parametrize("command_id", [ID_SAVE_SETTINGS, ID_DELETE_SETTINGS])

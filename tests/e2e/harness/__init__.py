@@ -25,15 +25,16 @@ from .desktop import (COMPOSITOR_ROOT_COLOUR, REPO_ROOT, ROOT_COLOUR, SCREEN_SIZ
 from .program import Program
 from .registry import NIMBET_KEYS, Registry
 from .win32 import (REG_BINARY, REG_DWORD, REG_EXPAND_SZ, REG_SZ, STOPPED_EXIT_CODE, WM_CLOSE,
-                    WM_COMMAND, WM_GETTEXTLENGTH, WS_EX_LAYERED, WS_EX_TOPMOST, BoxButton,
-                    MessageBox, Rect, RegistryValue, Window, escape_probe_text, windows_path)
+                    WM_COMMAND, WM_ENDSESSION, WM_GETTEXTLENGTH, WS_EX_LAYERED, WS_EX_TOPMOST,
+                    BoxButton, MessageBox, Rect, RegistryValue, Window, escape_probe_text,
+                    windows_path)
 from .x11 import colour_near
 
 __all__ = [
     "COMPOSITOR_ROOT_COLOUR", "NIMBET_KEYS", "REG_BINARY", "REG_DWORD", "REG_EXPAND_SZ",
     "REG_SZ", "REPO_ROOT", "ROOT_COLOUR", "SCREEN_SIZE", "STOPPED_EXIT_CODE", "WM_CLOSE",
-    "WM_COMMAND", "WM_GETTEXTLENGTH", "WS_EX_LAYERED", "WS_EX_TOPMOST", "BoxButton", "Desktop",
-    "HarnessError", "HarnessTimeout", "MessageBox", "Program", "Rect", "Registry",
+    "WM_COMMAND", "WM_ENDSESSION", "WM_GETTEXTLENGTH", "WS_EX_LAYERED", "WS_EX_TOPMOST",
+    "BoxButton", "Desktop", "HarnessError", "HarnessTimeout", "MessageBox", "Program", "Rect", "Registry",
     "RegistryValue", "Window", "build_dir", "colour_near", "escape_probe_text", "wait_until",
     "windows_path",
 ]
