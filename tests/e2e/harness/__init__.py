@@ -34,7 +34,7 @@ __all__ = [
     "COMPOSITOR_ROOT_COLOUR", "NIMBET_KEYS", "REG_BINARY", "REG_DWORD", "REG_EXPAND_SZ",
     "REG_SZ", "REPO_ROOT", "ROOT_COLOUR", "SCREEN_SIZE", "STOPPED_EXIT_CODE", "WM_CLOSE",
     "WM_COMMAND", "WM_ENDSESSION", "WM_GETTEXTLENGTH", "WS_EX_LAYERED", "WS_EX_TOPMOST",
-    "BoxButton", "Desktop", "HarnessError", "HarnessTimeout", "MessageBox", "Program", "Rect", "Registry",
-    "RegistryValue", "Window", "build_dir", "colour_near", "escape_probe_text", "wait_until",
-    "windows_path",
+    "BoxButton", "Desktop", "HarnessError", "HarnessTimeout", "MessageBox", "Program", "Rect",
+    "Registry", "RegistryValue", "Window", "build_dir", "colour_near", "escape_probe_text",
+    "wait_until", "windows_path",
 ]
