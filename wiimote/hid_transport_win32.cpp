@@ -173,6 +173,10 @@ WiimoteTransport::Opened HidWiimoteTransport::Open(const std::string& path) {
   return {std::make_unique<HidWiimoteDevice>(file), 0};
 }
 
+void HidWiimoteTransport::RaiseThreadPriority() {
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+}
+
 MultimediaClock::MultimediaClock() { timeBeginPeriod(1); }
 
 MultimediaClock::~MultimediaClock() { timeEndPeriod(1); }

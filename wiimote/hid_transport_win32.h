@@ -10,6 +10,7 @@ class HidWiimoteTransport final : public WiimoteTransport {
   bool SupportsHidWrites() const override { return true; }  // HID writes exist since Windows XP
   std::optional<std::vector<std::string>> FindRemotes(const WiimoteLog& log) override;
   Opened Open(const std::string& path) override;
+  void RaiseThreadPriority() override;
 };
 
 // Asks for 1 ms timer resolution for its life, so that the set-up waits are as long as meant.

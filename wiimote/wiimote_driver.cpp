@@ -327,6 +327,7 @@ bool WiimoteDriver::WriteReport(const OutputReport& report) {
 
 void WiimoteDriver::WriteLoop(WiimoteDevice& device) {
   using std::chrono::milliseconds;
+  transport_.RaiseThreadPriority();
   DebugLog("WiimoteDriver : (starting HID write thread)\n");
   while (deviceOpen_) {
     OutputReport report;
@@ -356,6 +357,7 @@ void WiimoteDriver::WriteLoop(WiimoteDevice& device) {
 // [SECTION] Reading
 
 void WiimoteDriver::ReadLoop(WiimoteDevice& device) {
+  transport_.RaiseThreadPriority();
   std::array<std::uint8_t, kInputReportSize> buffer{};
   for (;;) {
     std::size_t size = 0;

@@ -1,6 +1,7 @@
 // What the Wii remote driver needs from the platform: the remotes among the HID devices, one
-// opened remote's reads and writes, a millisecond clock with sleeps, and a log. The program uses
-// the Win32 HID stack (hid_transport_win32.h); the tests use a simulated remote.
+// opened remote's reads and writes, its threads' priority, a millisecond clock with sleeps, and a
+// log. The program uses the Win32 HID stack (hid_transport_win32.h); the tests use a simulated
+// remote.
 #pragma once
 
 #include <cstddef>
@@ -66,6 +67,11 @@ class WiimoteTransport {
     std::uint32_t error = 0;                // the system's error code then
   };
   virtual Opened Open(const std::string& path) = 0;
+
+  // Called by each of the driver's threads as it starts, on that thread: the remote's reports
+  // are read and written at the highest priority the system gives the program's threads, so
+  // that a busy user interface never holds them up.
+  virtual void RaiseThreadPriority() = 0;
 };
 
 // The driver's clock: the waits of the remote's set-up sequence and the status interval.

@@ -166,6 +166,16 @@ WiimoteTransport::Opened SimulatedHid::Open(const std::string& path) {
   return {std::make_unique<DeviceHandle>(remotes.at(index)), 0};
 }
 
+void SimulatedHid::RaiseThreadPriority() {
+  std::lock_guard lock(lock_);
+  raisedThreads_.insert(std::this_thread::get_id());
+}
+
+std::set<std::thread::id> SimulatedHid::raisedThreads() const {
+  std::lock_guard lock(lock_);
+  return raisedThreads_;
+}
+
 WiimoteLog LogRecord::Sink() {
   return [this](std::string_view line) {
     std::lock_guard lock(lock_);

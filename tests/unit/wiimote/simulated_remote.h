@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "wiimote/wiimote_transport.h"
@@ -90,6 +92,14 @@ class SimulatedHid final : public WiimoteTransport {
   bool SupportsHidWrites() const override { return supportsHidWrites; }
   std::optional<std::vector<std::string>> FindRemotes(const WiimoteLog& log) override;
   Opened Open(const std::string& path) override;
+  void RaiseThreadPriority() override;
+
+  // The threads that asked for the highest priority.
+  std::set<std::thread::id> raisedThreads() const;
+
+ private:
+  mutable std::mutex lock_;
+  std::set<std::thread::id> raisedThreads_;
 };
 
 // Captures the driver's log lines.

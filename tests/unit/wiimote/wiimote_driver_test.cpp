@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "tests/unit/case_name.h"
 #include "tests/unit/wiimote/simulated_remote.h"
 #include "wiimote/wii_remote_control.h"
 
@@ -148,6 +149,33 @@ TEST_F(WiimoteDriverTest, FallsBackToHidOutputReportsWhenFileWritesFail) {
   driver.Disconnect();
   EXPECT_TRUE(log.Contains("WiimoteDriver : ending HID write thread\n"));
 }
+
+// The read thread always, and the write thread once output goes through HID output reports,
+// ask for the highest priority as they start; the caller's thread keeps its own.
+struct PriorityCase {
+  const char* name;
+  bool acceptsWriteFile;
+  std::size_t raisedThreads;
+};
+
+void PrintTo(const PriorityCase& c, std::ostream* out) { *out << c.name; }
+
+class DriverThreadPriorityTest : public WiimoteDriverTest,
+                                 public testing::WithParamInterface<PriorityCase> {};
+
+TEST_P(DriverThreadPriorityTest, EachDriverThreadRunsAtTheHighestPriority) {
+  AddRemote()->acceptsWriteFile = GetParam().acceptsWriteFile;
+  WiimoteDriver driver(hid, clock, log.Sink());
+  ASSERT_TRUE(driver.Connect());
+  const std::set<std::thread::id> raised = hid.raisedThreads();
+  EXPECT_EQ(raised.size(), GetParam().raisedThreads);
+  EXPECT_FALSE(raised.contains(std::this_thread::get_id()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, DriverThreadPriorityTest,
+                         testing::Values(PriorityCase{"ThroughTheDeviceFile", true, 1},
+                                         PriorityCase{"ThroughHidOutputReports", false, 2}),
+                         CaseName<PriorityCase>);
 
 TEST_F(WiimoteDriverTest, ASilentRemoteIsClosedAgain) {
   const auto remote = AddRemote();
