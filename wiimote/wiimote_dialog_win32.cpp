@@ -9,9 +9,10 @@
 
 namespace {
 
-// The dialog being shown: the one dialog procedure finds its object here, since a modal dialog
-// runs its own message loop until it ends.
+// The dialog being shown and its window: the one dialog procedure finds its object here, since a
+// modal dialog runs its own message loop until it ends.
 Dialog* shownDialog = nullptr;
+HWND shownWindow = nullptr;
 
 void SetItemNumber(HWND dialog, int control, float number) {
   SetDlgItemTextA(dialog, control, NumberToText(number).c_str());
@@ -34,16 +35,27 @@ void Dialog::SetInitialisationHandler(Handler handler, void* context) {
 }
 
 void Dialog::Run(HINSTANCE instance, HWND owner) {
+  // The shown dialog's message loop still hands the owner its commands, so a second request can
+  // arrive while it is open. A dialog run inside it would take over the one procedure's object
+  // and leave the first unable to end: the open one comes to the front instead.
+  if (shownDialog) {
+    if (shownWindow) SetForegroundWindow(shownWindow);
+    return;
+  }
   shownDialog = this;
   DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId_), owner, DialogProc, 0);
   shownDialog = nullptr;
+  shownWindow = nullptr;
 }
 
 INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
   Dialog* dialog = shownDialog;
   if (!dialog) return FALSE;
-  if (message == WM_INITDIALOG && dialog->initialisation_.handler) {
-    dialog->initialisation_.handler(window, 0, dialog->initialisation_.context);
+  if (message == WM_INITDIALOG) {
+    shownWindow = window;
+    if (dialog->initialisation_.handler) {
+      dialog->initialisation_.handler(window, 0, dialog->initialisation_.context);
+    }
   } else if (message == WM_COMMAND) {
     const auto control = static_cast<std::uint16_t>(LOWORD(wParam));
     if (const auto found = dialog->handlers_.find(control); found != dialog->handlers_.end()) {

@@ -26,7 +26,8 @@ class Dialog {
   void AddCommandHandler(std::uint16_t controlId, Handler handler, void* context);
   void SetInitialisationHandler(Handler handler, void* context);
 
-  // Shows the dialog over `owner` and returns once it has ended.
+  // Shows the dialog over `owner` and returns once it has ended. While a dialog is shown, brings
+  // that one to the front instead and returns at once.
   void Run(HINSTANCE instance, HWND owner);
 
  private:

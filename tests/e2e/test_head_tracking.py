@@ -10,6 +10,7 @@ from harness import ROOT_COLOUR, WM_COMMAND, colour_near, wait_until
 
 KEY = "Software\\Nimbet"
 WINDOW_CLASS = "vurozirire"
+ID_EXIT = 40002
 ID_SAVE_SETTINGS = 40008
 ID_HEAD_TRACKING = 40013
 ID_HEAD_TRACKING_DIALOG = 40015
@@ -92,6 +93,19 @@ def test_dialog_shows_the_settings_and_the_sizes(desktop):
         WINDOW_WIDTH: "240", WINDOW_HEIGHT: "320", WINDOW_WIDTH_MM: "95.3125",
         WINDOW_HEIGHT_MM: "127.083335"}
     close_dialog(desktop, IDCANCEL)
+
+
+def test_the_dialog_asked_for_again_stays_one_and_the_program_still_ends(desktop):
+    program = start(desktop)
+    desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20)
+    open_dialog(desktop)
+    # Sent rather than posted, so that it has been handled when the answer comes: the open
+    # dialog's own message loop hands it to the character window.
+    desktop.send_message(WM_COMMAND, ID_HEAD_TRACKING_DIALOG, class_name=WINDOW_CLASS)
+    assert len(desktop.find_windows(title=DIALOG_TITLE)) == 1
+    close_dialog(desktop, IDCANCEL)
+    desktop.post_message(WM_COMMAND, ID_EXIT, class_name=WINDOW_CLASS)
+    assert program.wait(timeout=15) == 0
 
 
 NEW_VALUES = {DISPLAY_HEIGHT: "250", LED_DISTANCE: "120.5", REMOTE_DEPTH: "12.05",
