@@ -5,58 +5,57 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include "app/com_releaser_win32.h"
 #include "app/text_win32.h"
+
+// The link is written through the wide interface: its description is a Japanese text of the
+// program's own, which the ANSI interface would pass through whatever the system's ANSI code page
+// is. The paths are taken in their wide form from the system for the same reason.
 
 namespace {
 
-// Releases a COM interface when it goes out of scope.
-template <typename Interface>
-struct ComReleaser {
-  Interface* pointer = nullptr;
-  ~ComReleaser() {
-    if (pointer) pointer->Release();
-  }
-};
-
-std::string CurrentDirectory() {
-  char directory[MAX_PATH] = {};
-  const DWORD length = GetCurrentDirectoryA(MAX_PATH, directory);
-  return length > 0 && length < MAX_PATH ? std::string(directory, length) : std::string();
+std::wstring CurrentDirectory() {
+  wchar_t directory[MAX_PATH] = {};
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, directory);
+  return length > 0 && length < MAX_PATH ? std::wstring(directory, length) : std::wstring();
 }
 
-bool StartedFromCdRom(const std::string& directory) {
+bool StartedFromCdRom(const std::wstring& directory) {
   if (directory.size() < 3) return false;
-  return GetDriveTypeA(directory.substr(0, 3).c_str()) == DRIVE_CDROM;
+  return GetDriveTypeW(directory.substr(0, 3).c_str()) == DRIVE_CDROM;
 }
 
-std::string StartupFolder() {
+std::wstring StartupFolder() {
   LPITEMIDLIST location = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_STARTUP, &location))) return {};
-  char folder[MAX_PATH] = {};
-  const bool found = SHGetPathFromIDListA(location, folder) != FALSE;
+  wchar_t folder[MAX_PATH] = {};
+  const bool found = SHGetPathFromIDListW(location, folder) != FALSE;
   CoTaskMemFree(location);
-  return found ? std::string(folder) : std::string();
+  return found ? std::wstring(folder) : std::wstring();
 }
 
+struct ShortcutTexts {
+  std::wstring target;
+  std::wstring workingDirectory;
+  std::wstring arguments;
+  std::wstring description;
+};
+
 // The shell link needs COM on this thread for as long as it lives.
-void CreateShortcut(const std::string& target, const std::string& workingDirectory,
-                    const std::string& arguments, const std::string& linkPath) {
+void CreateShortcut(const ShortcutTexts& texts, const std::wstring& linkPath) {
   const HRESULT initialised = CoInitialize(nullptr);
   {
-    ComReleaser<IShellLinkA> link;
+    ComReleaser<IShellLinkW> link;
     if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IShellLinkA, reinterpret_cast<void**>(&link.pointer)))) {
-      link.pointer->SetPath(target.c_str());
-      link.pointer->SetDescription("Nimbetへのショートカット");
-      link.pointer->SetWorkingDirectory(workingDirectory.c_str());
-      link.pointer->SetArguments(arguments.c_str());
+                                   IID_IShellLinkW, reinterpret_cast<void**>(&link.pointer)))) {
+      link.pointer->SetPath(texts.target.c_str());
+      link.pointer->SetDescription(texts.description.c_str());
+      link.pointer->SetWorkingDirectory(texts.workingDirectory.c_str());
+      link.pointer->SetArguments(texts.arguments.c_str());
       ComReleaser<IPersistFile> file;
       if (SUCCEEDED(link.pointer->QueryInterface(IID_IPersistFile,
                                                  reinterpret_cast<void**>(&file.pointer)))) {
-        wchar_t widePath[MAX_PATH] = {};
-        if (MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, widePath, MAX_PATH) > 0) {
-          file.pointer->Save(widePath, TRUE);
-        }
+        file.pointer->Save(linkPath.c_str(), TRUE);
       }
     }
   }
@@ -66,21 +65,24 @@ void CreateShortcut(const std::string& target, const std::string& workingDirecto
 }  // namespace
 
 void ToggleStartupShortcut(const std::string& sceneFilePath) {
-  const std::string directory = CurrentDirectory();
+  const std::wstring directory = CurrentDirectory();
   if (StartedFromCdRom(directory)) {
     ShowMessageBox(nullptr, "CD起動なので、スタートアップへのショートカットは登録できません。",
                    "ERROR", MB_OK);
     return;
   }
-  const std::string folder = StartupFolder();
+  const std::wstring folder = StartupFolder();
   if (folder.empty()) return;
-  const std::string linkPath = folder + "\\Nimbet.lnk";
-  const HANDLE existing = CreateFileA(linkPath.c_str(), 0, 0, nullptr, OPEN_EXISTING,
+  const std::wstring linkPath = folder + L"\\Nimbet.lnk";
+  const HANDLE existing = CreateFileW(linkPath.c_str(), 0, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (existing != INVALID_HANDLE_VALUE) {
     CloseHandle(existing);
-    DeleteFileA(linkPath.c_str());
+    DeleteFileW(linkPath.c_str());
     return;
   }
-  CreateShortcut(directory + "\\Nimbet.exe", directory, sceneFilePath, linkPath);
+  // The scene path came in through the ANSI command line, so it is in the ANSI code page.
+  CreateShortcut({directory + L"\\Nimbet.exe", directory, WidenAnsi(sceneFilePath),
+                  WidenShiftJis("Nimbetへのショートカット")},
+                 linkPath);
 }

@@ -8,6 +8,9 @@
 #include <string_view>
 
 std::wstring WidenShiftJis(std::string_view text);
+// Text from the system's ANSI functions (the command line, ANSI file names) is in its ANSI code
+// page instead.
+std::wstring WidenAnsi(std::string_view text);
 
 // MessageBox with Shift-JIS text and caption.
 int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, UINT flags);

@@ -13,7 +13,7 @@ import pytest
 
 from characters import CHARACTER, FIXTURE_CHARACTER
 from harness import (COMPOSITOR_ROOT_COLOUR, ROOT_COLOUR, WM_COMMAND, HarnessTimeout, Rect,
-                     colour_near, wait_until)
+                     colour_near, wait_until, windows_path)
 from test_input import (KEY, SETTLE, START, WINDOW_CLASS, character_picture, on_screen,
                         start_character)
 
@@ -279,6 +279,14 @@ def test_the_start_up_shortcut_is_added_and_removed(desktop):
     scene = CHARACTER.command_line or "data.glj"
     assert scene.encode("ascii") in data or scene.encode("utf-16-le") in data
     assert b"Nimbet.exe" in data or "Nimbet.exe".encode("utf-16-le") in data
+    # Read back as the shell shows it: the Japanese description intact although the ANSI code
+    # page here is 1252, not Japanese.
+    found, lines = desktop.probe("link-read", path=windows_path(link))
+    assert found
+    assert lines[0]["description"] == "Nimbetへのショートカット"
+    assert lines[0]["arguments"] == scene
+    assert lines[0]["working_directory"].lower() == windows_path(desktop.workdir).lower()
+    assert lines[0]["target"].lower() == windows_path(desktop.workdir / "Nimbet.exe").lower()
     from_tray(desktop, program, "shortcut")
     wait_until(lambda: shortcut() is None, 10, "the shortcut to go")
 

@@ -46,6 +46,10 @@
 //   reg-write  --key K --name N --type dword|sz|binary --data D
 //              D is a number for dword, text for sz, hex bytes for binary.
 //   reg-delete --key K      Deletes the key with everything below it.
+//   link-read  --path P
+//              Reads a shell link (.lnk) through IShellLinkW:
+//              {"path":"..","target":"..","arguments":"..","working_directory":"..",
+//               "description":".."}
 //   show-box   --title T --text T [--buttons ok|okcancel|yesno]
 //              Shows a message box; once it is closed, prints {"result":N} (IDOK 1, IDCANCEL 2,
 //              IDYES 6, IDNO 7) and exits with N.
@@ -104,6 +108,7 @@ int main() {
       {L"reg-read", ReadRegistryValues},
       {L"reg-write", WriteRegistryValue},
       {L"reg-delete", DeleteRegistryKey},
+      {L"link-read", ReadShellLink},
   };
   auto command = kCommands.find(words[1]);
   if (command == kCommands.end()) {

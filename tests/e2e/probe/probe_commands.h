@@ -33,4 +33,7 @@ int ReadRegistryValues(const Options& options);
 int WriteRegistryValue(const Options& options);
 int DeleteRegistryKey(const Options& options);
 
+// probe_shell_link.cpp
+int ReadShellLink(const Options& options);
+
 }  // namespace probe
