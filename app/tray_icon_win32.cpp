@@ -11,8 +11,6 @@
 
 namespace {
 
-// The icon's mouse events arrive at the window as this message, the mouse message in lParam.
-constexpr UINT kTrayNotification = WM_USER + 1;
 constexpr char kTip[] = "Nimbet (ニンベ)";
 
 // The wide form, since the tip is Japanese whatever the system's ANSI code page is; the size

@@ -6,6 +6,9 @@
 
 class NimbetViewer;
 
+// The icon's mouse events arrive at the window as this message, the mouse message in lParam.
+inline constexpr UINT kTrayNotification = WM_USER + 1;
+
 // Adds the icon and loads the tray menu, or removes the icon and destroys the menu.
 void SetTrayIcon(NimbetViewer& viewer, HWND window, bool add);
 

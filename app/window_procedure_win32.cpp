@@ -11,9 +11,7 @@
 
 namespace {
 
-// Posted by the tray icon with the mouse message in lParam, and by a mail checker with the
-// count of new mails in wParam.
-constexpr UINT kTrayNotification = WM_USER + 1;
+// Posted by a mail checker with the count of new mails in wParam.
 constexpr UINT kNewMailNotification = WM_USER + 5;
 
 HandleWindowInstanceMap<NimbetViewer>& ViewerWindows() {
