@@ -1,7 +1,7 @@
 #include "app/equipment_menu_win32.h"
 
 #include "app/equipment_menu.h"
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/text_win32.h"
 
 namespace {

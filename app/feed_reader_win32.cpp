@@ -6,7 +6,7 @@
 
 #include "anim/random_source.h"
 #include "app/feed_drop_target_win32.h"
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
 #include "app/text_win32.h"
 #include "feed/feed_fetch.h"

@@ -40,6 +40,7 @@ class FeedReader {
   void ShowRandomItem(NimbetViewer& viewer);
 
   const std::vector<MyRSS>& records() const { return records_; }
+  MyDropTarget* dropTarget() const { return dropTarget_; }
 
  private:
   static LRESULT CALLBACK ReplyProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,6 @@
 #include "app/head_tracking_win32.h"
 
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
 #include "app/text_win32.h"
 

@@ -3,7 +3,7 @@
 // balloon passes its keys on to here.
 #include <windows.h>
 
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/playback_win32.h"
 #include "app/window_input_win32.h"
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/command_line.h"
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 
 namespace {
 NimbetViewer theViewer;

@@ -8,7 +8,7 @@
 #include "anim/user_posing.h"
 #include "app/equipment_menu_win32.h"
 #include "app/mouse_gestures.h"
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/window_input_win32.h"
 #include "render/pick_outcome.h"
 

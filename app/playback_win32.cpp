@@ -1,6 +1,6 @@
 #include "app/playback_win32.h"
 
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/wall_clock_win32.h"
 
 void SetPlaying(NimbetViewer& viewer, bool playing) {

@@ -2,7 +2,7 @@
 // count of new mails another program posts.
 #include <windows.h>
 
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/text_win32.h"
 #include "app/viewer_sequencer_win32.h"
 #include "app/window_input_win32.h"

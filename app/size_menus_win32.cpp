@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
 #include "app/text_win32.h"
 

@@ -1,6 +1,6 @@
 #include "app/viewer_frame_peers.h"
 
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/viewer_sequencer_win32.h"
 #include "render/pick_outcome.h"
 #include "render/pick_readback_win32.h"

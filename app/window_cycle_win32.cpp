@@ -12,7 +12,7 @@
 #include "app/commands_win32.h"
 #include "app/display_mode_win32.h"
 #include "app/head_tracking_win32.h"
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/progress_window_win32.h"
 #include "app/registry_win32.h"
 #include "app/resource_ids.h"

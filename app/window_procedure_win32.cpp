@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/commands_win32.h"
-#include "app/nimbet_viewer.h"
+#include "app/nimbet_viewer_win32.h"
 #include "app/registry_win32.h"
 #include "app/tray_icon_win32.h"
 #include "app/window_input_win32.h"

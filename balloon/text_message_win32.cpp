@@ -11,7 +11,7 @@
 #include "anim/random_source.h"
 #include "app/resource_ids.h"
 #include "app/text_win32.h"
-#include "app/viewer_interface.h"
+#include "app/viewer_interface_win32.h"
 #include "app/window_instance_map.h"
 #include "balloon/balloon_placement.h"
 #include "feed/feed_links.h"

@@ -12,15 +12,14 @@ from pathlib import Path
 import pytest
 
 from characters import CHARACTER, FIXTURE_CHARACTER
-from harness import (COMPOSITOR_ROOT_COLOUR, ROOT_COLOUR, WM_COMMAND, HarnessTimeout, Rect,
-                     colour_near, wait_until, windows_path)
+from harness import (COMPOSITOR_ROOT_COLOUR, ROOT_COLOUR, WM_COMMAND, WM_ENDSESSION,
+                     HarnessTimeout, Rect, colour_near, wait_until, windows_path)
 from test_input import (KEY, SETTLE, START, WINDOW_CLASS, character_picture, on_screen,
                         start_character)
 
 MENU_CLASS = "#32768"
 TRAY_TITLE = "Wine System Tray"
 ICON_ORANGE = (0xF0, 0x80, 0x30)
-WM_ENDSESSION = 0x16
 ID_SAVE_SETTINGS = 40008
 
 # Keys from the first item (Home) to each tray menu item; the separators are skipped.

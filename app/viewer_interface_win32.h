@@ -1,6 +1,5 @@
-// The viewer as the other subsystems see it: accessors to the one process-wide viewer's state.
-// The slots keep one fixed order; the accessors of the subsystems still to come (Wii remote,
-// drop target, feed reader) take their places between these as those subsystems arrive.
+// The viewer as the other subsystems see it: 42 accessors to the one process-wide viewer's state,
+// in one fixed slot order. Where an accessor comes twice, the second serves read-only callers.
 #pragma once
 
 #include <windows.h>
@@ -17,12 +16,17 @@
 class ActionSequencer;
 class CharacterModel;
 class CTextMessageWin;
+class FeedReader;
+class MyDropTarget;
 class SoundTable;
+class WiiRemoteControl;
 
 class NimbetViewerIF {
  public:
   virtual HINSTANCE GetInstance() = 0;
   virtual HWND GetMainWindow() = 0;
+  virtual WiiRemoteControl& GetWiiRemote() = 0;
+  virtual const WiiRemoteControl& GetWiiRemote() const = 0;
   virtual CTextMessageWin& GetBalloon() = 0;
   virtual ViewerSettings& GetSettings() = 0;
   virtual const ViewerSettings& GetSettings() const = 0;
@@ -49,6 +53,10 @@ class NimbetViewerIF {
   virtual const ActionSequencer& GetSequencer() const = 0;
   virtual SoundTable& GetSoundTable() = 0;
   virtual const SoundTable& GetSoundTable() const = 0;
+  virtual MyDropTarget* GetDropTarget() = 0;  // of the current character window; null without
+  virtual const MyDropTarget* GetDropTarget() const = 0;
+  virtual FeedReader& GetFeedReader() = 0;
+  virtual const FeedReader& GetFeedReader() const = 0;
   virtual std::string& GetFeedUrl() = 0;
   virtual void SetFeedUrl(const std::string& url) = 0;
   virtual std::array<float, 3>& GetViewTranslation() = 0;

@@ -18,7 +18,7 @@
 #include "app/resource_ids.h"
 #include "app/sound_table_win32.h"
 #include "app/viewer_frame_peers.h"
-#include "app/viewer_interface.h"
+#include "app/viewer_interface_win32.h"
 #include "balloon/text_message_win32.h"
 #include "render/gl_context_win32.h"
 #include "render/render_state.h"
@@ -35,6 +35,8 @@ class NimbetViewer final : public NimbetViewerIF {
  public:
   HINSTANCE GetInstance() override { return instance; }
   HWND GetMainWindow() override { return mainWindow; }
+  WiiRemoteControl& GetWiiRemote() override { return wiiRemote; }
+  const WiiRemoteControl& GetWiiRemote() const override { return wiiRemote; }
   CTextMessageWin& GetBalloon() override { return balloon; }
   ViewerSettings& GetSettings() override { return settings; }
   const ViewerSettings& GetSettings() const override { return settings; }
@@ -63,6 +65,10 @@ class NimbetViewer final : public NimbetViewerIF {
   const ActionSequencer& GetSequencer() const override { return render.sequencer; }
   SoundTable& GetSoundTable() override { return soundTable; }
   const SoundTable& GetSoundTable() const override { return soundTable; }
+  MyDropTarget* GetDropTarget() override { return feedReader.dropTarget(); }
+  const MyDropTarget* GetDropTarget() const override { return feedReader.dropTarget(); }
+  FeedReader& GetFeedReader() override { return feedReader; }
+  const FeedReader& GetFeedReader() const override { return feedReader; }
   std::string& GetFeedUrl() override { return feedUrl; }
   void SetFeedUrl(const std::string& url) override { feedUrl = url; }
   std::array<float, 3>& GetViewTranslation() override { return render.viewTranslation; }
