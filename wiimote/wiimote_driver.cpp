@@ -358,15 +358,20 @@ void WiimoteDriver::WriteLoop(WiimoteDevice& device) {
 
 void WiimoteDriver::ReadLoop(WiimoteDevice& device) {
   transport_.RaiseThreadPriority();
+  if (ReadUntilClosedOrLost(device)) {
+    DebugLog("WiimoteDriver : read thread: connection to wiimote was lost\n");
+    OnConnectionLost();
+  }
+  DebugLog("WiimoteDriver : (ending read thread)\n");
+}
+
+bool WiimoteDriver::ReadUntilClosedOrLost(WiimoteDevice& device) {
   std::array<std::uint8_t, kInputReportSize> buffer{};
   for (;;) {
     std::size_t size = 0;
     const ReadOutcome outcome = device.Read(buffer, size, kReadWaitMs);
-    if (!deviceOpen_) {
-      DebugLog("WiimoteDriver : (ending read thread)\n");
-      return;
-    }
-    if (connectionLost_) break;
+    if (!deviceOpen_) return false;
+    if (connectionLost_) return true;
     const std::uint32_t now = clock_.NowMs();
     if (statusReceived_ && IsPast(now, nextStatusTime_)) {
       RequestStatus();
@@ -375,13 +380,10 @@ void WiimoteDriver::ReadLoop(WiimoteDevice& device) {
     if (outcome == ReadOutcome::TimedOut) continue;
     if (outcome == ReadOutcome::Failed) {
       connectionLost_ = true;
-      break;
+      return true;
     }
     Parse(std::span<const std::uint8_t>(buffer).first(std::min(size, buffer.size())));
   }
-  DebugLog("WiimoteDriver : read thread: connection to wiimote was lost\n");
-  OnConnectionLost();
-  DebugLog("WiimoteDriver : (ending read thread)\n");
 }
 
 // The read thread's share of a disconnect: it cannot wait for itself, so Disconnect (or the next

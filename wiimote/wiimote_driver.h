@@ -67,6 +67,8 @@ class WiimoteDriver {
   void CloseDevice();
   void JoinThreads();
   void ReadLoop(WiimoteDevice& device);
+  // Reads and parses reports until the device is closed (false) or the remote is lost (true).
+  bool ReadUntilClosedOrLost(WiimoteDevice& device);
   void WriteLoop(WiimoteDevice& device);
   void OnConnectionLost();
   void Parse(std::span<const std::uint8_t> report);
