@@ -49,6 +49,20 @@ def text_pixels(image) -> int:
                if max(image.getpixel((x, y))) < 100)
 
 
+def balloon_after_right_clicks(desktop, program, point):
+    """Right-clicks the point until the balloon shows, and returns it. Talk begins at the
+    sequencer's first decision after the greeting has gone (the running action's end), so a
+    click may come too early; a person would click again."""
+    def talks_after_a_click():
+        desktop.click(*point, button=3)
+        try:
+            return shown_balloon(desktop, program, timeout=3)
+        except HarnessTimeout:
+            return None
+
+    return wait_until(talks_after_a_click, 20, "the balloon after a right-click")
+
+
 def balloon_picture(desktop, rect: Rect, path=None):
     image = desktop.screenshot_rect(rect)
     if path:
@@ -79,17 +93,7 @@ def test_a_right_click_on_a_talking_part_starts_its_action_and_its_script_talks(
     # Nothing but the greeting talks while it is on show.
     wait_for_balloon_hidden(desktop)
     part = (character.left + CHARACTER.talking_part[0], character.top + CHARACTER.talking_part[1])
-
-    # Talk begins at the sequencer's first decision after the greeting has gone (the running
-    # action's end), so a click may come too early; a person would click again.
-    def talks_after_a_click():
-        desktop.click(*part, button=3)
-        try:
-            return shown_balloon(desktop, program, timeout=3)
-        except HarnessTimeout:
-            return None
-
-    body = wait_until(talks_after_a_click, 20, "the balloon after a right-click").rect
+    body = balloon_after_right_clicks(desktop, program, part).rect
     desktop.screenshot(artifacts / "talking.png")
     image = balloon_picture(desktop, body, artifacts / "talking-balloon.png")
     assert text_pixels(image) > SOME_TEXT_PIXELS
