@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "feed/url_reference.h"
+
 namespace {
 
 // InternetCrackUrl writes into buffers the caller provides.
@@ -48,7 +50,8 @@ HttpResponse MyInternetClass::Get(const std::string& url) {
     }
     Close();
     if (redirectTo_.empty() || redirects == kMaxRedirects) return response;
-    target = redirectTo_;
+    // A Location may name only a path ("/feed.xml", "feed.xml") or a host ("//host/feed.xml").
+    target = ResolveReference(target, redirectTo_);
   }
 }
 

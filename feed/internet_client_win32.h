@@ -28,7 +28,8 @@ class MyInternetClass final : public HttpTransport {
   MyInternetClass& operator=(const MyInternetClass&) = delete;
 
   // GET with the agent "Nimbet 3D RSS Reader", always from the server (never the cache),
-  // following at most kMaxRedirects redirects to absolute http:// or https:// addresses.
+  // following at most kMaxRedirects redirects to http:// or https:// addresses; a Location that
+  // gives only a part of one is read against the address that answered with it.
   HttpResponse Get(const std::string& url) override;
 
   // WinINet's text for one of its error codes; empty when it has none.

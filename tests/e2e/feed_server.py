@@ -97,6 +97,21 @@ class FeedServer:
     def answer_redirect_loop(self, handler):
         handler.reply(302, b"", "text/html", [("Location", self.url("redirect-loop"))])
 
+    # Redirects to the feed whose Location gives only a part of its address.
+
+    def answer_redirect_absolute_path(self, handler):
+        handler.reply(301, b"", "text/html", [("Location", "/feed.xml")])
+
+    def answer_redirect_relative_path(self, handler):
+        handler.reply(302, b"", "text/html", [("Location", "feed.xml")])
+
+    def answer_redirect_network_path(self, handler):
+        handler.reply(307, b"", "text/html", [("Location", f"//127.0.0.1:{self.port}/feed.xml")])
+
+    def answer_broken_after_items(self, handler):
+        """The feed with a fault after its items: a bare "&"."""
+        handler.reply(200, self.feed.replace(b"</channel>", b"<p>a & b</p></channel>"))
+
     def answer_huge(self, handler):
         self._send_head(handler, HUGE_BYTES)
         chunk = b"<item><title>x</title></item>" * 2000

@@ -183,3 +183,26 @@ def test_a_good_answer_is_a_feed(desktop):
         fetch = desktop.start_program(build_dir() / "nimbet-fetch.exe", server.url("feed.xml"))
         assert fetch.wait(20) == 0
         assert fetch.output_bytes().strip() == b"succeeded=1 items=1"
+
+
+# Each Location gives a part of the feed's address: "/feed.xml", "feed.xml" and
+# "//127.0.0.1:PORT/feed.xml".
+PARTIAL_REDIRECTS = ["redirect-absolute-path", "redirect-relative-path", "redirect-network-path"]
+
+
+@pytest.mark.parametrize("path", PARTIAL_REDIRECTS)
+def test_a_redirect_to_a_partial_address_reaches_the_feed(desktop, path):
+    with FeedServer(FEED) as server:
+        fetch = desktop.start_program(build_dir() / "nimbet-fetch.exe", server.url(path))
+        assert fetch.wait(20) == 0, fetch.output_bytes()
+        assert fetch.output_bytes().strip() == b"succeeded=1 items=1"
+        assert [r.path for r in server.requests] == ["/" + path, "/feed.xml"]
+
+
+def test_a_feed_broken_after_its_items_gives_those_items(desktop):
+    feed = FEED.replace("</item>", "</item>\n<item><title>Second headline</title></item>", 1)
+    with FeedServer(feed) as server:
+        fetch = desktop.start_program(build_dir() / "nimbet-fetch.exe",
+                                      server.url("broken-after-items"))
+        assert fetch.wait(20) == 0, fetch.output_bytes()
+        assert fetch.output_bytes().strip() == b"succeeded=1 items=2"
