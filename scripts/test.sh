@@ -22,8 +22,10 @@ ctest --test-dir build/native --output-on-failure -j "$(nproc)" | grep -E -v '^ 
 step "unit tests, optimised"
 ctest --test-dir build/native-release --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
 
+# In one process: started once per test, the sanitizers' runtime and leak check take five
+# minutes; the debug run above already runs every test on its own.
 step "unit tests under sanitizers"
-ctest --test-dir build/native-sanitize --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
+build/native-sanitize/nimbet_unit_tests --gtest_brief=1
 
 step "the Wii remote driver's tests under ThreadSanitizer"
 ctest --test-dir build/native-tsan --output-on-failure | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
