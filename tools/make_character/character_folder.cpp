@@ -6,7 +6,7 @@
 
 #include "sound/sound_names.h"
 #include "sound/wave_file_scrambling.h"
-#include "tools/make_character/default_character.h"
+#include "tools/make_character/character_package.h"
 #include "tools/make_character/message_file.h"
 #include "tools/make_character/mp3_encoder.h"
 
@@ -49,7 +49,7 @@ std::string WriteSound(const SoundFile& sound, const std::filesystem::path& fold
 
 }  // namespace
 
-std::string WriteCharacterFolder(const DefaultCharacter& character,
+std::string WriteCharacterFolder(const CharacterPackage& character,
                                  const std::filesystem::path& folder) {
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);

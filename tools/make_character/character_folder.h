@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-struct DefaultCharacter;
+struct CharacterPackage;
 
 // Creates the folder when it is missing and replaces the files in it. Empty on success,
 // otherwise what could not be written and why.
-std::string WriteCharacterFolder(const DefaultCharacter& character,
+std::string WriteCharacterFolder(const CharacterPackage& character,
                                  const std::filesystem::path& folder);

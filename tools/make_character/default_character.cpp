@@ -9,7 +9,7 @@ namespace {
 
 using namespace character;
 
-void AddActions(DefaultCharacter& character) {
+void AddActions(CharacterPackage& character) {
   std::vector<std::string>& sounds = character.scene.soundList;
   for (const ActionPlan& plan : Actions()) {
     ActionRecord& action = character.actions[plan.id];
@@ -25,7 +25,7 @@ void AddActions(DefaultCharacter& character) {
   AddMessages(character.actions);
 }
 
-void DescribeScene(DefaultCharacter& character) {
+void DescribeScene(CharacterPackage& character) {
   SceneDescription& scene = character.scene;
   scene.firstFrame = Actions().front().frames.first;
   scene.lastFrame = LastFrame();
@@ -42,7 +42,7 @@ void DescribeScene(DefaultCharacter& character) {
 }  // namespace
 
 std::unique_ptr<DefaultCharacter> BuildDefaultCharacter() {
-  auto character = std::make_unique<DefaultCharacter>();
+  auto character = std::make_unique<CharacterPackage>();
   const KeyedTracks tracks = Choreography();
   CharacterModel& model = character->model;
   // Meshes are drawn in this order: the see-through parts of the face after the head, the

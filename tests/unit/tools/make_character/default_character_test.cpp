@@ -34,7 +34,7 @@ class DefaultCharacterTest : public testing::Test {
     character_ = nullptr;
   }
 
-  static const DefaultCharacter& Character() { return *character_; }
+  static const CharacterPackage& Character() { return *character_; }
 
   const std::filesystem::path& Folder() {
     if (folder_.empty()) {
@@ -51,11 +51,11 @@ class DefaultCharacterTest : public testing::Test {
   }
 
  private:
-  static DefaultCharacter* character_;
+  static CharacterPackage* character_;
   std::filesystem::path folder_;
 };
 
-DefaultCharacter* DefaultCharacterTest::character_ = nullptr;
+CharacterPackage* DefaultCharacterTest::character_ = nullptr;
 
 TEST_F(DefaultCharacterTest, TheSceneCheckFindsNothing) {
   SceneCheckResult result;
