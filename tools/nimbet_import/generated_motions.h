@@ -13,10 +13,14 @@
 #include "tools/nimbet_import/import_options.h"
 #include "tools/nimbet_import/motion_timeline.h"
 
+class CodePageConverter;
+
 // Adds the actions to character.actions: idle 0, random actions from `firstRandomId` on (the
 // model's clip actions hold the ids 1 to firstRandomId - 1 and are random actions too), new mail
 // 98, greeting 99, and the reactions and talking from 100 on. Fills the messages, the start-up
 // message, the script and character.scene.randomAction. Returns the number of actions it made.
+// Messages are held in Shift-JIS, as the program reads them, converted with `codePages`; a name
+// that has no Shift-JIS form is left out of the words.
 std::int32_t AddGeneratedMotions(const Rig& rig, const ImportOptions& options,
                                  std::int32_t firstRandomId, MotionTimeline& timeline,
-                                 CharacterPackage& character);
+                                 CodePageConverter& codePages, CharacterPackage& character);

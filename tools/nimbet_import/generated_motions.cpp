@@ -1,0 +1,1 @@
+#include "tools/nimbet_import/generated_motions.h"

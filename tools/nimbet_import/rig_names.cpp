@@ -1,0 +1,1 @@
+#include "tools/nimbet_import/rig_names.h"

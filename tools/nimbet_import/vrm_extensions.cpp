@@ -1,0 +1,1 @@
+#include "tools/nimbet_import/vrm_extensions.h"
