@@ -36,3 +36,5 @@ double DegreesToRadians(double degrees) {
 double RadiansToDegrees(double radians) {
   return RoundToFloat(RoundToFloat(radians) * 180.0 / kSinglePrecisionPi);
 }
+
+double StorableDegrees(double degrees) { return RadiansToDegrees(DegreesToRadians(degrees)); }

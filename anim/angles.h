@@ -4,3 +4,7 @@
 
 double DegreesToRadians(double degrees);
 double RadiansToDegrees(double radians);
+
+// A rotation in degrees that a scene file holds exactly (it stores radians in single precision):
+// the angle the two conversions make of `degrees`, which reads back as itself.
+double StorableDegrees(double degrees);

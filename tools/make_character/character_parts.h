@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/angles.h"
 #include "scene/scene_records.h"
 #include "tools/make_character/bone_weights.h"
 #include "tools/make_character/default_character.h"
@@ -88,9 +89,6 @@ std::string TrackName(Joint joint, Channel channel);
 
 // The tracks of every animated value, keyed and closed off at the actions' ends.
 KeyedTracks Choreography();
-
-// A rotation in degrees the scene file can hold exactly (it stores radians in single precision).
-double StorableDegrees(double degrees);
 
 // Track names of the values other than joints'.
 inline constexpr char kBlinkTrack[] = "blink";

@@ -97,8 +97,6 @@ Vec3 LocalTranslation(Joint joint) {
 Bone BoneOf(Joint joint, const Vec3& end) { return {joint, Skeleton()[joint].position, end}; }
 Bone BoneOf(Joint joint, Joint child) { return BoneOf(joint, Skeleton()[child].position); }
 
-double StorableDegrees(double degrees) { return RadiansToDegrees(DegreesToRadians(degrees)); }
-
 void AddJoints(CharacterModel& model, const KeyedTracks& tracks) {
   for (std::int32_t index = 0; index < kJointCount; ++index) {
     const Joint joint = static_cast<Joint>(index);
