@@ -41,7 +41,7 @@ void DescribeScene(CharacterPackage& character) {
 
 }  // namespace
 
-std::unique_ptr<DefaultCharacter> BuildDefaultCharacter() {
+std::unique_ptr<CharacterPackage> BuildDefaultCharacter() {
   auto character = std::make_unique<CharacterPackage>();
   const KeyedTracks tracks = Choreography();
   CharacterModel& model = character->model;
