@@ -144,6 +144,7 @@ struct HumanoidDescription {
 
 struct SourceModel {
   std::string format;  // "glTF", "VRM 0.x", "VRM 1.0", "FBX", "COLLADA", "X", ...
+  std::string title;   // the model's own name where the file gives one (a VRM's title), UTF-8
   std::vector<SourceNode> nodes;
   std::vector<SourceMesh> meshes;
   std::vector<SourceMaterial> materials;
