@@ -1,1 +1,183 @@
+// A model made into the character's rig, step by step: the joints and their bind pose, the
+// meshes in world space, the turn and fit into the character's space, the simplification, the
+// textures, and the records the scene holds (meshes, blend targets, pick regions, the box).
 #include "tools/nimbet_import/character_rig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "scene/scene_lexer.h"
+#include "tools/nimbet_import/expression_tracks.h"
+#include "tools/nimbet_import/finite_values.h"
+#include "tools/nimbet_import/humanoid_map.h"
+#include "tools/nimbet_import/mesh_conversion.h"
+#include "tools/nimbet_import/mesh_records.h"
+#include "tools/nimbet_import/mesh_simplification.h"
+#include "tools/nimbet_import/pick_regions.h"
+#include "tools/nimbet_import/rig_joints.h"
+#include "tools/nimbet_import/rig_space.h"
+#include "tools/nimbet_import/rotation.h"
+#include "tools/nimbet_import/storable_names.h"
+#include "tools/nimbet_import/texture_conversion.h"
+
+namespace {
+
+// The program poses every joint at every frame and keeps a baked curve per animated channel, so
+// a rig of more joints than any character needs (VRM models with hair and skirt bones have a few
+// hundred) is refused rather than made slow.
+constexpr std::size_t kMaxJoints = 1024;
+// The program deforms every visible and pick position on the CPU at every frame.
+constexpr std::size_t kMaxPositions = 2'000'000;
+
+RigResult Failure(std::string error) { return {std::nullopt, std::move(error)}; }
+
+Extent TurnedExtent(const std::vector<ConvertedMesh>& meshes, const Quaternion& turn) {
+  Extent extent;
+  for (const ConvertedMesh& mesh : meshes) {
+    for (const Vec3& p : mesh.positions) extent.Add(Rotate(turn, p));
+  }
+  return extent;
+}
+
+Extent SceneExtent(const std::vector<ConvertedMesh>& meshes) {
+  Extent extent;
+  for (const ConvertedMesh& mesh : meshes) {
+    for (const Vec3& p : mesh.positions) extent.Add(p);
+  }
+  return extent;
+}
+
+// A model far wider than it is tall may scale beyond what a double holds.
+bool StaysFinite(const std::vector<ConvertedMesh>& meshes) {
+  const auto finite = [](const std::vector<Vec3>& points) {
+    return std::all_of(points.begin(), points.end(), [](const Vec3& p) { return IsFinite(p); });
+  };
+  for (const ConvertedMesh& mesh : meshes) {
+    if (!finite(mesh.positions)) return false;
+    for (const ConvertedMorph& morph : mesh.morphs) {
+      if (!finite(morph.positions)) return false;
+    }
+  }
+  return true;
+}
+
+// Which images the meshes show, and whether any of them shows through one.
+std::vector<ImageUse> ImageUses(const SourceModel& source, const std::vector<ConvertedMesh>& meshes) {
+  std::vector<ImageUse> uses(source.images.size());
+  for (const ConvertedMesh& mesh : meshes) {
+    const std::int32_t material = source.meshes[static_cast<std::size_t>(mesh.source)].material;
+    if (mesh.uvs.empty() || material < 0 ||
+        static_cast<std::size_t>(material) >= source.materials.size()) {
+      continue;
+    }
+    const SourceMaterial& used = source.materials[static_cast<std::size_t>(material)];
+    if (used.image < 0 || static_cast<std::size_t>(used.image) >= uses.size()) continue;
+    ImageUse& use = uses[static_cast<std::size_t>(used.image)];
+    use.used = true;
+    use.keepsAlpha = use.keepsAlpha || used.alpha != AlphaUse::Opaque;
+  }
+  return uses;
+}
+
+std::string PositionsProblem(const Rig& rig) {
+  std::size_t positions = 0;
+  for (const auto& mesh : rig.meshes) positions += mesh->positions.size();
+  if (positions <= kMaxPositions) return {};
+  return "the character would have " + std::to_string(positions) + " positions, more than the " +
+         std::to_string(kMaxPositions) + " it can move; ask for fewer triangles";
+}
+
+bool JointsFinite(const Rig& rig) {
+  return std::all_of(rig.joints.begin(), rig.joints.end(), [](const RigJoint& joint) {
+    return IsFinite(joint.restTranslation) && IsFinite(joint.restScale) &&
+           IsFinite(joint.restEuler) && IsFinite(joint.worldPosition);
+  });
+}
+
+void Summarise(const Rig& rig, std::size_t visibleMeshes, ImportReport& report) {
+  report.meshes = static_cast<std::int32_t>(visibleMeshes);
+  report.joints = static_cast<std::int32_t>(rig.joints.size());
+  report.blendShapes = 0;
+  for (const std::vector<std::string>& tracks : rig.morphTracks) {
+    report.blendShapes += static_cast<std::int32_t>(tracks.size());
+  }
+  report.textures = static_cast<std::int32_t>(rig.textures.size());
+  report.humanoid = rig.humanoid;
+}
+
+}  // namespace
+
+RigResult BuildRig(const SourceModel& source, const ImportOptions& options, ImportReport& report) {
+  Rig rig;
+  const std::vector<Matrix4x4> nodeWorlds = NodeWorldMatrices(source);
+  const BindPose bind = ChooseJoints(source, nodeWorlds, rig);
+  if (!bind.error.empty()) return Failure(bind.error);
+  if (rig.joints.size() > kMaxJoints) {
+    return Failure("the model has " + std::to_string(rig.joints.size()) + " joints, more than the " +
+                   std::to_string(kMaxJoints) + " a character can move");
+  }
+  MapHumanoid(source, rig);
+
+  MeshConversion conversion = ConvertMeshes(source, nodeWorlds, rig, report);
+  if (!conversion.error.empty()) return Failure(conversion.error);
+  std::vector<ConvertedMesh>& meshes = conversion.meshes;
+  if (meshes.empty()) return Failure("the model has no triangles to draw");
+
+  rig.turn = UprightTurn(source, rig, bind.worlds);
+  if (std::string error = FitToFloor(TurnedExtent(meshes, rig.turn), rig); !error.empty()) {
+    return Failure(error);
+  }
+  for (ConvertedMesh& mesh : meshes) MoveIntoScene(rig, mesh);
+  PlaceJoints(bind.worlds, rig, report);
+  if (!StaysFinite(meshes) || !JointsFinite(rig)) {
+    return Failure("the model is too wide for its height to be scaled to the character's size");
+  }
+
+  report.trianglesBefore = TriangleCount(meshes);
+  SimplifyMeshes(meshes, source, options.maxTriangles, report);
+  report.trianglesAfter = TriangleCount(meshes);
+
+  ConvertedTextures textures = ConvertTextures(source, ImageUses(source, meshes), report);
+  UniqueNames meshNames(kNodeNameLimit);
+  for (const char* name : kPickMeshNames) meshNames.Reserve(name);
+  meshNames.Reserve(kBoundingBoxName);
+  AddMeshRecords(meshes, source, textures, meshNames, rig);
+  MapExpressions(source, rig);
+  AddPickRegions(meshes, rig);
+  AddBoundingBox(SceneExtent(meshes), rig);
+  rig.textures = std::move(textures.files);
+  if (std::string problem = PositionsProblem(rig); !problem.empty()) return Failure(problem);
+
+  Summarise(rig, meshes.size(), report);
+  return {std::move(rig), {}};
+}
+
+std::string JointTrackName(const RigJoint& joint, JointChannel channel) {
+  static constexpr const char* kChannelNames[] = {"translateX", "translateY", "translateZ",
+                                                  "rotateX",    "rotateY",    "rotateZ",
+                                                  "scaleX",     "scaleY",     "scaleZ"};
+  return joint.name + "." + kChannelNames[static_cast<std::size_t>(channel)];
+}
+
+std::string MorphTrackName(std::int32_t sourceMesh, std::int32_t morph) {
+  return "morph:" + std::to_string(sourceMesh) + ":" + std::to_string(morph);
+}
+
+Vec3 TurnedEuler(const Rig& rig, std::int32_t index, const Quaternion& turn) {
+  const RigJoint& joint = rig.joints[static_cast<std::size_t>(index)];
+  const Quaternion parent =
+      joint.parent >= 0 ? rig.joints[static_cast<std::size_t>(joint.parent)].worldRotation
+                        : Quaternion{};
+  // turn · parent · rest = parent · local, so local = parent⁻¹ · turn · parent · rest.
+  const Quaternion local = Multiply(
+      Conjugate(parent), Multiply(Normalised(turn), Multiply(parent, joint.restRotation)));
+  return StorableAngles(NearestEquivalent(EulerDegrees(local), joint.restEuler));
+}
+
+Quaternion AxisAngle(const Vec3& axis, double degrees) {
+  const double half = degrees * std::numbers::pi / 360.0;
+  const Vec3 unit = Normalised(axis) * std::sin(half);
+  return Normalised(Quaternion{std::cos(half), unit.x, unit.y, unit.z});
+}

@@ -85,12 +85,16 @@ struct RigResult {
 
 RigResult BuildRig(const SourceModel& source, const ImportOptions& options, ImportReport& report);
 
-// The name of a joint's channel track, and of a morph target's weight track.
+// The name of a joint's channel track ("hips.rotateX"), and of a morph target's weight track,
+// named by the target's source mesh and its index there ("morph:3:0"), so that the model's clips
+// and expressions, which name targets so, find their track.
 std::string JointTrackName(const RigJoint& joint, JointChannel channel);
+std::string MorphTrackName(std::int32_t sourceMesh, std::int32_t morph);
 
 // The scene angles (degrees) of joint `index` when its whole subtree is turned by `turn`, a
 // rotation in the character's space, about the joint, from the rest pose. The result is the
-// equivalent angle triple nearest the rest angles, so that keys between them do not flip.
+// equivalent angle triple nearest the rest angles, so that keys between them do not flip, made
+// storable (anim/angles.h StorableDegrees).
 Vec3 TurnedEuler(const Rig& rig, std::int32_t index, const Quaternion& turn);
 
 // A rotation of `degrees` about a unit axis of the character's space.
