@@ -13,6 +13,7 @@
 #include "anim/angles.h"
 #include "scene/scene_records.h"
 #include "tools/make_character/bone_weights.h"
+#include "tools/make_character/camera_and_lights.h"
 #include "tools/make_character/default_character.h"
 #include "tools/make_character/keyed_tracks.h"
 #include "tools/make_character/vec3.h"
@@ -98,8 +99,6 @@ inline constexpr char kHeartTrack[] = "heart";
 inline constexpr char kExclaimTrack[] = "exclaim";
 inline constexpr char kNotesTrack[] = "notes";
 inline constexpr char kCloseupCamera[] = "closeup";
-// Where the "persp" camera stands, looking down -z at the whole figure.
-inline constexpr Vec3 kPerspPosition{0, 4, 230};
 
 // [SECTION] Model builders
 

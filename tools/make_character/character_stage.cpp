@@ -1,5 +1,6 @@
 // What frames the default character besides its meshes: the hidden pick regions that start
 // actions when clicked, the bounding box, the two cameras and the three lights.
+#include "tools/make_character/camera_and_lights.h"
 #include "tools/make_character/character_parts.h"
 #include "tools/make_character/shapes.h"
 
@@ -15,12 +16,6 @@ MESH& PickRegion(CharacterModel& model, const std::string& name, const std::stri
   mesh.pickingName = picking;
   mesh.visible = false;
   return mesh;
-}
-
-void Aim(MAYANODE& node, double pitch, double heading) {
-  node.rotateX = OneKeyCurve(StorableDegrees(pitch));
-  node.rotateY = OneKeyCurve(StorableDegrees(heading));
-  node.rotateZ = OneKeyCurve(0.0);
 }
 
 }  // namespace
@@ -56,16 +51,7 @@ void AddPickRegions(CharacterModel& model) {
 }
 
 void AddCamerasAndLights(CharacterModel& model, const KeyedTracks& tracks) {
-  auto persp = std::make_unique<CAMERA>();
-  persp->name = "persp";
-  persp->vfov = 30.0;
-  persp->backgroundColor = {0.62, 0.8, 0.95};
-  persp->translateX = OneKeyCurve(kPerspPosition.x);
-  persp->translateY = OneKeyCurve(kPerspPosition.y);
-  persp->translateZ = OneKeyCurve(kPerspPosition.z);
-  Aim(*persp, 0.0, 0.0);
-  model.AddCamera(std::move(persp));
-
+  AddPerspCameraAndLights(model);
   auto closeup = std::make_unique<CAMERA>();
   closeup->name = kCloseupCamera;
   closeup->vfov = 30.0;
@@ -75,22 +61,6 @@ void AddCamerasAndLights(CharacterModel& model, const KeyedTracks& tracks) {
   closeup->translateZ = tracks.Curve(TrackName(kCloseupCamera, Channel::TranslateZ));
   Aim(*closeup, 0.0, 0.0);
   model.AddCamera(std::move(closeup));
-
-  // A soft ambient light, a key light from the upper left and a cool rim from behind on the
-  // right. Lights shine along their turned z axis; where they stand does not matter.
-  const auto light = [&](const char* name, LightKind kind, std::array<float, 3> colour,
-                         double pitch, double heading) {
-    auto record = std::make_unique<LIGHT>();
-    record->name = name;
-    record->kind = kind;
-    record->intensity = 1.0;
-    record->color = {colour[0], colour[1], colour[2], 0.0f};
-    Aim(*record, pitch, heading);
-    model.AddLight(std::move(record));
-  };
-  light("ambient", AmbientLight, {0.5f, 0.48f, 0.5f}, 0.0, 0.0);
-  light("key", DirectionalLight, {0.78f, 0.76f, 0.72f}, -30.0, -25.0);
-  light("rim", PointLight, {0.35f, 0.38f, 0.48f}, -10.0, 120.0);
 }
 
 }  // namespace character
