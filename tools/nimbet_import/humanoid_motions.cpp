@@ -174,9 +174,9 @@ void NewMail(const Body& body, ActionKeys& keys) {
   const ArmPose up{.raise = 150, .forward = 15, .elbowRaise = 165, .elbowForward = 20};
   const ArmPose wondering{.raise = 35, .forward = 30, .elbowRaise = 40, .elbowForward = 75};
   for (const double side : kBothSides) {
-    body.PoseArm(keys, side, 10, up);
+    body.PoseArm(keys, side, 16, up);
     body.PoseArm(keys, side, 40, up);
-    body.PoseArm(keys, side, 54, wondering);
+    body.PoseArm(keys, side, 58, wondering);
     body.PoseArm(keys, side, 72, wondering);
     body.RestArm(keys, side, 86);
   }
@@ -254,12 +254,13 @@ void HappyTilt(const Body& body, ActionKeys& keys) {
 }
 
 void Wave(const Body& body, ActionKeys& keys) {
-  WaveArm(body, keys, kLeft, 14, 5);
-  keys.Turn(body[HumanBone::Head], 20, Roll(-6));
-  keys.Turn(body[HumanBone::Head], 70, Roll(-6));
-  keys.Hold(Expression::Happy, 10, 72, 0.7, 5);
-  keys.Talk(20, 40);
-  keys.Blink(82);
+  const std::int32_t down = WaveArm(body, keys, kLeft, 18, 5);
+  keys.Turn(body[HumanBone::Head], 22, Roll(-6));
+  keys.Turn(body[HumanBone::Head], 74, Roll(-6));
+  keys.Turn(body[HumanBone::Head], down, {});
+  keys.Hold(Expression::Happy, 12, down - 8, 0.7, 5);
+  keys.Talk(24, 44);
+  keys.Blink(down + 2);
 }
 
 void Hum(const Body& body, ActionKeys& keys) {
@@ -295,7 +296,7 @@ void HeadPat(const Body& body, ActionKeys& keys) {
 void Tickle(const Body& body, ActionKeys& keys) {
   const ArmPose guarding{.raise = 20, .forward = 25, .elbowRaise = 15, .elbowForward = 70};
   for (const double side : kBothSides) {
-    body.PoseArm(keys, side, 10, guarding);
+    body.PoseArm(keys, side, 14, guarding);
     body.PoseArm(keys, side, 60, guarding);
     body.RestArm(keys, side, 76);
   }
@@ -314,7 +315,7 @@ void Tickle(const Body& body, ActionKeys& keys) {
 }
 
 void WaveBack(const Body& body, ActionKeys& keys) {
-  const std::int32_t down = WaveArm(body, keys, kRight, 12, 5);
+  const std::int32_t down = WaveArm(body, keys, kRight, 16, 5);
   keys.Turn(body[HumanBone::Head], 16, Roll(6));
   keys.Turn(body[HumanBone::Head], 64, Roll(6));
   keys.Turn(body[HumanBone::Head], down, {});
@@ -385,7 +386,7 @@ std::vector<GeneratedAction> KeyHumanoidMotions(const Rig& rig, std::int32_t fir
   actions.Add(Moment::Stretch, "stretch", 100, with(Stretch));
   actions.Add(Moment::Bow, "bow", 90, with(Bow));
   actions.Add(Moment::HappyTilt, "tilt", 75, with(HappyTilt));
-  actions.Add(Moment::Wave, "wave", 90, with(Wave));
+  actions.Add(Moment::Wave, "wave", 100, with(Wave));
   actions.Add(Moment::Hum, "hum", 150, with(Hum));
   for (const PickRegion& pick : rig.picks) {
     const Reaction reaction = ReactionTo(pick.part);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <numbers>
 #include <set>
 
 #include "anim/joint_pose.h"
@@ -67,10 +69,11 @@ std::vector<JointPlace> Skeleton(Arms arms) {
   return places;
 }
 
-// Each joint's rest rotation turns a quarter about x, y or z in turn when `oddAxes`, as rigs
-// from different tools do in their own ways; the joints stand in the same places either way.
+// With `oddAxes` each joint's rest rotation is a quarter turn about a slanting axis, a different
+// one from its parent's, so that no joint's axes line up with the character's, as rigs from
+// different tools have them in their own ways; the joints stand in the same places either way.
 Rig MakeRig(const std::vector<JointPlace>& places, bool oddAxes) {
-  const Vec3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const Vec3 axes[] = {{1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
   Rig rig;
   std::map<std::string, std::int32_t> indexOf;
   for (const JointPlace& place : places) {
@@ -195,6 +198,11 @@ class Puppet {
     bool changed = false;
     EvaluateJoints(joints_, frame, 0, true, changed);
   }
+  std::vector<Matrix4> WorldMatrices() const {
+    std::vector<Matrix4> matrices;
+    for (const std::unique_ptr<JOINT>& joint : joints_) matrices.push_back(joint->worldMatrix);
+    return matrices;
+  }
   Vec3 Place(std::int32_t joint) const {
     const Matrix4& world = joints_[static_cast<std::size_t>(joint)]->worldMatrix;
     return {world(0, 3), world(1, 3), world(2, 3)};
@@ -220,6 +228,35 @@ std::int32_t HighestFrame(Puppet& puppet, const ActionRecord& action, std::int32
     }
   }
   return highest;
+}
+
+// The angle between two joints' orientations, in degrees.
+double DegreesBetween(const Matrix4& a, const Matrix4& b) {
+  double trace = 0.0;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) trace += a(row, column) * b(row, column);
+  }
+  return std::acos(std::clamp((trace - 1.0) / 2.0, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+}
+
+// Poses the figure at every frame of the timeline and hands each pose to `check`, after checking
+// that no joint snapped round since the frame before, as angles that flip between equivalent
+// triples would make it.
+void PlayEveryFrame(const Generated& generated,
+                    const std::function<void(const Puppet&, std::int32_t frame)>& check) {
+  Puppet puppet(generated);
+  std::vector<Matrix4> before;
+  for (std::int32_t frame = 1; frame <= generated.timeline.LastFrame(); ++frame) {
+    puppet.Pose(frame);
+    const std::vector<Matrix4> now = puppet.WorldMatrices();
+    for (std::size_t joint = 0; joint < before.size(); ++joint) {
+      EXPECT_LT(DegreesBetween(before[joint], now[joint]), 20.0)
+          << generated.rig.joints[joint].name << " at frame " << frame;
+    }
+    before = now;
+    check(puppet, frame);
+    if (testing::Test::HasFailure()) return;
+  }
 }
 
 // [SECTION] Humanoid motions
@@ -249,6 +286,10 @@ TEST_P(HumanoidMotionsTest, GreetingRaisesTheRightHandAboveTheShoulderAndOutward
   const ActionRecord& greeting = generated.character.actions[99];
   const std::int32_t hand = Bone(rig, HumanBone::RightHand);
   const std::int32_t shoulder = Bone(rig, HumanBone::RightUpperArm);
+  // The program poses the rig as it was made when the action starts.
+  puppet.Pose(greeting.firstFrame);
+  EXPECT_LT(Length(puppet.Place(hand) - rig.joints[static_cast<std::size_t>(hand)].worldPosition),
+            1e-3);
   puppet.Pose(HighestFrame(puppet, greeting, hand));
   const Vec3 handPlace = puppet.Place(hand);
   const Vec3 shoulderPlace = puppet.Place(shoulder);
@@ -258,6 +299,12 @@ TEST_P(HumanoidMotionsTest, GreetingRaisesTheRightHandAboveTheShoulderAndOutward
   const Vec3 leftRest = rig.joints[static_cast<std::size_t>(Bone(rig, HumanBone::LeftHand))]
                             .worldPosition;
   EXPECT_NEAR(puppet.Place(Bone(rig, HumanBone::LeftHand)).y, leftRest.y, 3.0);
+  // On the way the arm keeps to the side, a little forward, whatever the joints' axes.
+  for (std::int32_t frame = greeting.firstFrame; frame <= greeting.lastFrame; ++frame) {
+    puppet.Pose(frame);
+    EXPECT_GT(puppet.Place(hand).z, -3.0) << "frame " << frame;
+    EXPECT_LT(puppet.Place(hand).z, 12.0) << "frame " << frame;
+  }
 }
 
 TEST_P(HumanoidMotionsTest, NewMailRaisesTheLeftHandUpAndOutward) {
@@ -270,21 +317,17 @@ TEST_P(HumanoidMotionsTest, NewMailRaisesTheLeftHandUpAndOutward) {
   EXPECT_GT(puppet.Place(hand).x, puppet.Place(shoulder).x);
 }
 
-TEST_P(HumanoidMotionsTest, HandsNeverCrossTheBodyAndFeetNeverSinkBelowTheFloor) {
+TEST_P(HumanoidMotionsTest, FromFrameToFrameTheBodyMovesSmoothlyAndStaysWhole) {
   const Rig& rig = generated.rig;
-  Puppet puppet(generated);
   const std::int32_t leftHand = Bone(rig, HumanBone::LeftHand);
   const std::int32_t rightHand = Bone(rig, HumanBone::RightHand);
   const std::int32_t feet[] = {Bone(rig, HumanBone::LeftFoot), Bone(rig, HumanBone::RightFoot)};
-  // Limbs take a few frames to go anywhere: every third frame finds a hand on the wrong side.
-  for (std::int32_t frame = 1; frame <= generated.timeline.LastFrame(); frame += 3) {
-    puppet.Pose(frame);
-    ASSERT_GT(puppet.Place(leftHand).x, 5.0) << "frame " << frame;
-    ASSERT_LT(puppet.Place(rightHand).x, -5.0) << "frame " << frame;
-    for (const std::int32_t foot : feet) {
-      ASSERT_GT(puppet.Place(foot).y, -46.5) << "frame " << frame;
-    }
-  }
+  PlayEveryFrame(generated, [&](const Puppet& puppet, std::int32_t frame) {
+    // Hands never pass through the body, feet never through the floor.
+    EXPECT_GT(puppet.Place(leftHand).x, 5.0) << "frame " << frame;
+    EXPECT_LT(puppet.Place(rightHand).x, -5.0) << "frame " << frame;
+    for (const std::int32_t foot : feet) EXPECT_GT(puppet.Place(foot).y, -46.5) << "frame " << frame;
+  });
 }
 
 // Each action's first and last frames hold every track's rest value, so that actions follow
@@ -439,14 +482,15 @@ TEST(GeneratedMotionsTest, AModelThatIsNoHumanoidTurnsHopsAndBreathes) {
     EXPECT_NE(generated.Named("body"), nullptr);
     ExpectActionsStartAndEndAtRest(generated);
 
-    // The whole body turns about the vertical while its head stays at its height.
-    Puppet puppet(generated);
+    // The whole body turns about the vertical while its head stays at its height, and spins
+    // round without a jerk.
     const ActionRecord& turn = *generated.Named("turn_left");
-    puppet.Pose((turn.firstFrame + turn.lastFrame) / 2);
-    const Vec3 head = puppet.Place(2);
-    const Vec3 restHead = generated.rig.joints[2].worldPosition;
-    EXPECT_NEAR(head.y, restHead.y, 1.0);
-    EXPECT_GT(head.x, 10.0);  // its face, which looked at +z, looks toward its left
+    PlayEveryFrame(generated, [&](const Puppet& puppet, std::int32_t frame) {
+      if (frame != (turn.firstFrame + turn.lastFrame) / 2) return;
+      const Vec3 head = puppet.Place(2);
+      EXPECT_NEAR(head.y, generated.rig.joints[2].worldPosition.y, 1.0);
+      EXPECT_GT(head.x, 10.0);  // its face, which looked at +z, looks toward its left
+    });
     // The smaller root is left alone.
     EXPECT_FALSE(generated.timeline.tracks().HasKeys(
         JointTrackName(generated.rig.joints[4], JointChannel::RotateY)));
