@@ -33,7 +33,7 @@ Vec3 ArmDirection(double side, double raise, double forward) {
 }
 
 // A limb on `side` swung up and outward about the character's forward axis.
-Quaternion Lift(double side, double degrees) { return Roll(-side * degrees); }
+Quaternion Lift(double side, double degrees) { return Roll(side * degrees); }
 
 class Body {
  public:

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "anim/angles.h"
+#include "tools/nimbet_import/rig_joints.h"
 #include "tools/nimbet_import/rotation.h"
 
 namespace {
@@ -193,10 +193,11 @@ void ActionKeys::Finish() {
     Vec3 previous = turned.restEuler;
     const auto keyPose = [&](std::int32_t frame, const Quaternion& turn) {
       // The angles nearest the last key's, so that a whole turn goes on past 180 degrees.
-      const Vec3 angles = NearestEquivalent(TurnedEuler(rig_, joint, turn), previous);
-      Key(JointTrackName(turned, JointChannel::RotateX), frame, StorableDegrees(angles.x));
-      Key(JointTrackName(turned, JointChannel::RotateY), frame, StorableDegrees(angles.y));
-      Key(JointTrackName(turned, JointChannel::RotateZ), frame, StorableDegrees(angles.z));
+      const Vec3 angles =
+          StorableAngles(NearestEquivalent(TurnedEuler(rig_, joint, turn), previous));
+      Key(JointTrackName(turned, JointChannel::RotateX), frame, angles.x);
+      Key(JointTrackName(turned, JointChannel::RotateY), frame, angles.y);
+      Key(JointTrackName(turned, JointChannel::RotateZ), frame, angles.z);
       previous = angles;
     };
     for (auto pose = poses.begin(); pose != poses.end(); ++pose) {

@@ -20,8 +20,8 @@ class ActionKeys {
   std::int32_t LastFrame() const { return Length() - 1; }
 
   // The joint's subtree turned by `turn` from the rest pose at `frame`. A turn is taken in the
-  // character's space as the parent stands at rest, so a child's turn rides on its parent's.
-  // Keys of one joint come in frame order. A joint of -1 (a bone the rig lacks) is left alone.
+  // character's space as the parent stands at rest, so a child's turn rides on its parent's. A
+  // joint of -1 (a bone the rig lacks) is left alone.
   void Turn(std::int32_t joint, std::int32_t frame, const Quaternion& turn);
   // The joint moved by `offset` (character space, scene units) from its rest place.
   void Move(std::int32_t joint, std::int32_t frame, const Vec3& offset);
@@ -47,9 +47,10 @@ class ActionKeys {
   // One whole turn of the joint's subtree about `axis`, easing in from `from` and out at `to`.
   void Spin(std::int32_t joint, std::int32_t from, std::int32_t to, const Vec3& axis);
 
-  // Writes the turns, with a key every other frame between two key poses far apart (along the
-  // shortest way, easing in and out, where the angles' own curves would stray from it), and
-  // keys every moved track at its rest value at the action's first and last frames.
+  // Writes the turns, at rest at the action's first and last frames unless keyed there, with a
+  // key every other frame between two key poses far apart (along the shortest way, easing in
+  // and out, where the angles' own curves would stray from it); and keys every track that has
+  // keys at its rest value at the action's ends where it has none.
   void Finish();
 
  private:

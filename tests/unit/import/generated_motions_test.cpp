@@ -308,6 +308,30 @@ TEST_P(HumanoidMotionsTest, GreetingRaisesTheRightHandAboveTheShoulderAndOutward
   }
 }
 
+TEST_P(HumanoidMotionsTest, BreathingLiftsTheShouldersALittle) {
+  const Rig& rig = generated.rig;
+  Puppet puppet(generated);
+  const ActionRecord& idle = generated.character.actions[0];
+  const std::int32_t arms[] = {Bone(rig, HumanBone::LeftUpperArm),
+                               Bone(rig, HumanBone::RightUpperArm)};
+  // Both together, so that the body's sway, which lifts one as it lowers the other, drops out.
+  const auto rise = [&] {
+    double sum = 0.0;
+    for (const std::int32_t arm : arms) {
+      sum += puppet.Place(arm).y - rig.joints[static_cast<std::size_t>(arm)].worldPosition.y;
+    }
+    return sum / 2;
+  };
+  double highest = 0.0;
+  for (std::int32_t frame = idle.firstFrame; frame <= idle.lastFrame; ++frame) {
+    puppet.Pose(frame);
+    EXPECT_GT(rise(), -0.02) << "frame " << frame;
+    highest = std::max(highest, rise());
+  }
+  EXPECT_GT(highest, 0.05);
+  EXPECT_LT(highest, 1.0);
+}
+
 TEST_P(HumanoidMotionsTest, NewMailRaisesTheLeftHandUpAndOutward) {
   const Rig& rig = generated.rig;
   Puppet puppet(generated);
