@@ -12,6 +12,7 @@
 // [SECTION] The GLB container: a 12-byte header, then chunks of (length, type, data), the JSON
 //           chunk first.
 // [SECTION] Reading JSON values that may have any type.
+// [SECTION] The glTF lists the extensions point into, and what both versions read alike.
 // [SECTION] VRM 0.x: the "VRM" extension.
 // [SECTION] VRM 1.0: the "VRMC_vrm" extension and "VRMC_materials_mtoon" materials.
 
@@ -124,6 +125,8 @@ std::optional<std::int32_t> IndexOf(const json* value, std::size_t count) {
   if (index >= count || index > kLargest) return std::nullopt;
   return static_cast<std::int32_t>(index);
 }
+
+// [SECTION] The glTF lists, and what both versions read alike ------------------------------
 
 // The glTF document's own lists, which the extensions' indices point into.
 struct GltfLists {

@@ -30,14 +30,17 @@ const VrmExpression* FindExpression(const VrmExtensions& vrm, Expression express
   return found == vrm.expressions.end() ? nullptr : &*found;
 }
 
-// Replaces the value at a JSON pointer; a null replacement removes it.
-void Replace(json& document, const char* pointer, const json& replacement) {
+// The test model of a VRM version with one value changed (at a JSON pointer; a null replacement
+// removes it), read.
+VrmReadResult ReadChanged(FixtureVrm version, const char* pointer, const json& replacement) {
+  GltfParts parts = VrmParts(version);
   const json::json_pointer at(pointer);
   if (replacement.is_null()) {
-    document.at(at.parent_pointer()).erase(at.back());
+    parts.json.at(at.parent_pointer()).erase(at.back());
   } else {
-    document[at] = replacement;
+    parts.json[at] = replacement;
   }
+  return Read(parts);
 }
 
 struct VersionCase {
@@ -159,9 +162,7 @@ class VrmSkipTest : public testing::TestWithParam<SkipCase> {};
 
 TEST_P(VrmSkipTest, LeavesOutWhatMakesNoSense) {
   const SkipCase& test = GetParam();
-  GltfParts parts = VrmParts(test.vrm);
-  Replace(parts.json, test.pointer, test.replacement);
-  const VrmReadResult read = Read(parts);
+  const VrmReadResult read = ReadChanged(test.vrm, test.pointer, test.replacement);
   ASSERT_EQ(read.error, "");
   ASSERT_TRUE(read.vrm.has_value());
   EXPECT_EQ(read.vrm->bones.size(), test.bones);
@@ -273,13 +274,12 @@ class VrmWeightTest : public testing::TestWithParam<WeightCase> {};
 
 TEST_P(VrmWeightTest, IsAShareOfFullyOnFrom0To1) {
   const WeightCase& test = GetParam();
-  GltfParts parts = VrmParts(test.vrm);
-  Replace(parts.json,
-          test.vrm == FixtureVrm::Version0
-              ? "/extensions/VRM/blendShapeMaster/blendShapeGroups/3/binds/0/weight"
-              : "/extensions/VRMC_vrm/expressions/preset/happy/morphTargetBinds/0/weight",
-          test.weight);
-  const VrmReadResult read = Read(parts);
+  const VrmReadResult read = ReadChanged(
+      test.vrm,
+      test.vrm == FixtureVrm::Version0
+          ? "/extensions/VRM/blendShapeMaster/blendShapeGroups/3/binds/0/weight"
+          : "/extensions/VRMC_vrm/expressions/preset/happy/morphTargetBinds/0/weight",
+      test.weight);
   ASSERT_TRUE(read.vrm.has_value());
   const VrmExpression* happy = FindExpression(*read.vrm, Expression::Happy);
   ASSERT_NE(happy, nullptr);
@@ -311,9 +311,7 @@ class VrmOutlineTest : public testing::TestWithParam<OutlineCase> {};
 
 TEST_P(VrmOutlineTest, IsInMetresOrNone) {
   const OutlineCase& test = GetParam();
-  GltfParts parts = VrmParts(test.vrm);
-  Replace(parts.json, test.pointer, test.replacement);
-  const VrmReadResult read = Read(parts);
+  const VrmReadResult read = ReadChanged(test.vrm, test.pointer, test.replacement);
   ASSERT_TRUE(read.vrm.has_value());
   ASSERT_EQ(read.vrm->outlineWidths.size(), 1u);
   EXPECT_DOUBLE_EQ(read.vrm->outlineWidths[0], test.expected);
