@@ -40,6 +40,7 @@ std::vector<JointPlace> Skeleton(Arms arms) {
       {"chest", "spine", {0, 18, 0}, HumanBone::Chest},
       {"neck", "chest", {0, 30, 0}, HumanBone::Neck},
       {"head", "neck", {0, 35, 0}, HumanBone::Head},
+      {"head_top", "head", {0, 52, 0}, std::nullopt},
   };
   for (const double side : {1.0, -1.0}) {
     const bool left = side > 0;
@@ -330,6 +331,47 @@ TEST_P(HumanoidMotionsTest, BreathingLiftsTheShouldersALittle) {
   }
   EXPECT_GT(highest, 0.05);
   EXPECT_LT(highest, 1.0);
+}
+
+// Which way the body goes in an action: a joint that moves at least `distance` along
+// `direction` from where it rests, at some frame.
+struct Movement {
+  const char* action;
+  const char* joint;
+  Vec3 direction;
+  double distance;
+};
+
+TEST_P(HumanoidMotionsTest, EachActionMovesTheBodyTheWayItsNameSays) {
+  const Movement movements[] = {
+      {"nod", "head_top", {0, 0, 1}, 3},        // the head bows forward
+      {"bow", "head_top", {0, -0.3, 1}, 10},    // the whole trunk does
+      {"stretch", "head_top", {0, 0, -1}, 2},   // leaning back, looking up
+      {"stretch", "hand_L", {0, 1, 0}, 15},     // both hands high
+      {"stretch", "hand_R", {0, 1, 0}, 15},
+      {"tilt", "head_top", {-1, 0, 0}, 1.5},    // the head tilts toward its right
+      {"thigh_L", "foot_L", {0, 1, 0.5}, 3},    // a step: each foot lifted and forward
+      {"thigh_L", "foot_R", {0, 1, 0.5}, 3},
+      {"mail", "hips", {0, 1, 0}, 4},           // a hop
+      {"wave", "hand_L", {0, 1, 0}, 15},
+  };
+  const Rig& rig = generated.rig;
+  Puppet puppet(generated);
+  for (const Movement& movement : movements) {
+    const ActionRecord* action = generated.Named(movement.action);
+    ASSERT_NE(action, nullptr) << movement.action;
+    const auto joint = std::find_if(rig.joints.begin(), rig.joints.end(),
+                                    [&](const RigJoint& j) { return j.name == movement.joint; });
+    ASSERT_NE(joint, rig.joints.end()) << movement.joint;
+    const auto index = static_cast<std::int32_t>(joint - rig.joints.begin());
+    const Vec3 along = Normalised(movement.direction);
+    double farthest = 0.0;
+    for (std::int32_t frame = action->firstFrame; frame <= action->lastFrame; ++frame) {
+      puppet.Pose(frame);
+      farthest = std::max(farthest, Dot(puppet.Place(index) - joint->worldPosition, along));
+    }
+    EXPECT_GE(farthest, movement.distance) << movement.action << ": " << movement.joint;
+  }
 }
 
 TEST_P(HumanoidMotionsTest, NewMailRaisesTheLeftHandUpAndOutward) {
