@@ -47,18 +47,24 @@ Extent SceneExtent(const std::vector<ConvertedMesh>& meshes) {
   return extent;
 }
 
-// A model far wider than it is tall may scale beyond what a double holds.
-bool StaysFinite(const std::vector<ConvertedMesh>& meshes) {
-  const auto finite = [](const std::vector<Vec3>& points) {
-    return std::all_of(points.begin(), points.end(), [](const Vec3& p) { return IsFinite(p); });
-  };
-  for (const ConvertedMesh& mesh : meshes) {
-    if (!finite(mesh.positions)) return false;
-    for (const ConvertedMorph& morph : mesh.morphs) {
-      if (!finite(morph.positions)) return false;
-    }
-  }
-  return true;
+// A model scaled to the character's height lies within this distance of the origin, unless it
+// is a needle or its morph targets fly off: then it is no character, and its numbers might not
+// even fit the floats the program draws with.
+constexpr double kSceneReach = 1e6;
+
+bool WithinReach(const std::vector<Vec3>& points) {
+  return std::all_of(points.begin(), points.end(), [](const Vec3& p) {
+    return std::fabs(p.x) <= kSceneReach && std::fabs(p.y) <= kSceneReach &&
+           std::fabs(p.z) <= kSceneReach;
+  });
+}
+
+bool WithinReach(const std::vector<ConvertedMesh>& meshes) {
+  return std::all_of(meshes.begin(), meshes.end(), [](const ConvertedMesh& mesh) {
+    return WithinReach(mesh.positions) &&
+           std::all_of(mesh.morphs.begin(), mesh.morphs.end(),
+                       [](const ConvertedMorph& morph) { return WithinReach(morph.positions); });
+  });
 }
 
 // Which images the meshes show, and whether any of them shows through one.
@@ -129,7 +135,7 @@ RigResult BuildRig(const SourceModel& source, const ImportOptions& options, Impo
   }
   for (ConvertedMesh& mesh : meshes) MoveIntoScene(rig, mesh);
   PlaceJoints(bind.worlds, rig, report);
-  if (!StaysFinite(meshes) || !JointsFinite(rig)) {
+  if (!WithinReach(meshes) || !JointsFinite(rig)) {
     return Failure("the model is too wide for its height to be scaled to the character's size");
   }
 

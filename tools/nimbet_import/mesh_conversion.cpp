@@ -19,12 +19,18 @@ double Determinant(const Matrix4x4& m) {
   return Dot({m[0], m[4], m[8]}, Cross({m[1], m[5], m[9]}, {m[2], m[6], m[10]}));
 }
 
+// A direction of unit length; up for one that has no direction (zero, or beyond a double).
+Vec3 UnitOrUp(const Vec3& direction) {
+  const Vec3 unit = Normalised(direction);
+  return IsFinite(unit) && Length(unit) > 0.5 ? unit : Vec3{0, 1, 0};
+}
+
 // Normals turn with the inverse transpose of the placement, which keeps them at right angles to
 // the surface when the placement stretches it.
 Vec3 PlaceNormal(const Matrix4x4& inverse, const Vec3& n) {
-  return Normalised(Vec3{inverse[0] * n.x + inverse[4] * n.y + inverse[8] * n.z,
-                         inverse[1] * n.x + inverse[5] * n.y + inverse[9] * n.z,
-                         inverse[2] * n.x + inverse[6] * n.y + inverse[10] * n.z});
+  return UnitOrUp({inverse[0] * n.x + inverse[4] * n.y + inverse[8] * n.z,
+                   inverse[1] * n.x + inverse[5] * n.y + inverse[9] * n.z,
+                   inverse[2] * n.x + inverse[6] * n.y + inverse[10] * n.z});
 }
 
 // Each position's normal as the area-weighted mean of its triangles' normals, for a mesh whose
@@ -36,7 +42,7 @@ std::vector<Vec3> SmoothNormals(const std::vector<Vec3>& positions,
     const Vec3 area = Cross(positions[t[1]] - positions[t[0]], positions[t[2]] - positions[t[0]]);
     for (const std::uint32_t corner : t) normals[corner] += area;
   }
-  for (Vec3& normal : normals) normal = Length(normal) > 0.0 ? Normalised(normal) : Vec3{0, 1, 0};
+  for (Vec3& normal : normals) normal = UnitOrUp(normal);
   return normals;
 }
 

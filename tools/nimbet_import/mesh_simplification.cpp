@@ -54,19 +54,19 @@ Indices WeldedCorners(const ConvertedMesh& mesh) {
                                       StreamOf(skins)};
   if (!mesh.uvs.empty()) streams.push_back(StreamOf(mesh.uvs));
   for (const ConvertedMorph& morph : mesh.morphs) streams.push_back(StreamOf(morph.positions));
-  const std::size_t count = mesh.positions.size();
-  Indices remap(count);
-  meshopt_generateVertexRemapMulti(remap.data(), nullptr, count, count, streams.data(),
-                                   streams.size());
-  Indices firstOfItsKind(count, UINT32_MAX);
-  for (unsigned int v = 0; v < count; ++v) {
-    if (firstOfItsKind[remap[v]] == UINT32_MAX) firstOfItsKind[remap[v]] = v;
-  }
   Indices corners;
   corners.reserve(3 * mesh.triangles.size());
-  for (const Triangle& triangle : mesh.triangles) {
-    for (const std::uint32_t corner : triangle) corners.push_back(firstOfItsKind[remap[corner]]);
+  for (const Triangle& triangle : mesh.triangles) corners.insert(corners.end(), triangle.begin(), triangle.end());
+  const std::size_t count = mesh.positions.size();
+  Indices remap(count);
+  meshopt_generateVertexRemapMulti(remap.data(), corners.data(), corners.size(), count,
+                                   streams.data(), streams.size());
+  Indices firstOfItsKind(count, UINT32_MAX);
+  for (const unsigned int corner : corners) {
+    unsigned int& first = firstOfItsKind[remap[corner]];
+    first = std::min(first, corner);
   }
+  for (unsigned int& corner : corners) corner = firstOfItsKind[remap[corner]];
   return corners;
 }
 
