@@ -25,24 +25,6 @@ double DegreesBetween(const Quaternion& a, const Quaternion& b) {
   return 2.0 * std::acos(std::min(1.0, std::fabs(Dot(a, b)))) * kDegreesPerRadian;
 }
 
-Quaternion Slerp(const Quaternion& a, Quaternion b, double t) {
-  double cosine = Dot(a, b);
-  if (cosine < 0.0) {
-    b = {-b.w, -b.x, -b.y, -b.z};
-    cosine = -cosine;
-  }
-  double wa = 1.0 - t;
-  double wb = t;
-  // Nearly the same rotation: the sine below would divide by almost nothing.
-  if (cosine < 0.9999) {
-    const double angle = std::acos(cosine);
-    wa = std::sin((1.0 - t) * angle) / std::sin(angle);
-    wb = std::sin(t * angle) / std::sin(angle);
-  }
-  return Normalised(Quaternion{wa * a.w + wb * b.w, wa * a.x + wb * b.x, wa * a.y + wb * b.y,
-                               wa * a.z + wb * b.z});
-}
-
 // The progress of a segment whose ends are held still: what a curve with flat tangents makes of
 // it, so that a path keyed densely moves like a sparse one.
 double EaseInOut(double t) { return t * t * (3.0 - 2.0 * t); }
