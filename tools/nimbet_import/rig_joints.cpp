@@ -1,5 +1,6 @@
 #include "tools/nimbet_import/rig_joints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -73,21 +74,23 @@ BoneBinds BindsOfBones(const SourceModel& source, std::span<const Matrix4x4> nod
 // Where the joint added above a model's trees stands: on the floor below the middle.
 Matrix4x4 FloorFrame() { return Compose({{0, kFloorHeight, 0}, {}, {1, 1, 1}}); }
 
+// Whether the axes keep one size, their signs aside.
 bool Uniform(const Vec3& scale) {
   const double largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   const double smallest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   return largest - smallest <= 1e-6 * largest;
 }
 
-// The file places a joint as T · R · S, the program as T · S · R'. With S of one size (signs
-// allowed, a mirrored joint) R' = S⁻¹ · R · S is a rotation and the two agree exactly; with
-// sizes that differ the nearest such rotation is an approximation.
+// The file places a joint as T · R · S, the program as T · S · R'. With S of one size (a
+// mirrored joint has signs that differ) R' = S⁻¹ · R · S is a rotation and the two agree
+// exactly; with sizes that differ no R' does, and R itself is the approximation.
 Quaternion RotationAfterScale(const Quaternion& rotation, const Vec3& scale) {
+  if (!Uniform(scale)) return rotation;
   Matrix4x4 turned = Compose({{}, rotation, {1, 1, 1}});
-  const double signs[3] = {scale.x, scale.y, scale.z};
+  const bool flipped[3] = {scale.x < 0, scale.y < 0, scale.z < 0};
   for (std::size_t row = 0; row < 3; ++row) {
     for (std::size_t column = 0; column < 3; ++column) {
-      turned[4 * row + column] *= signs[column] / signs[row];
+      if (flipped[row] != flipped[column]) turned[4 * row + column] = -turned[4 * row + column];
     }
   }
   return Decompose(turned).rotation;
@@ -182,10 +185,10 @@ void PlaceJoints(std::span<const Matrix4x4> bindWorlds, Rig& rig, ImportReport& 
   }
   if (approximated > 0) {
     report.dropped.push_back(std::to_string(approximated) +
-                             " joints scale their axes unevenly (the first: \"" +
+                             " joints scale their axes unevenly after turning them (the first: \"" +
                              firstApproximated +
-                             "\"); the character scales them before turning them, which only "
-                             "approximates the model's rest pose");
+                             "\"), which the character's joints cannot; their rest pose is "
+                             "approximated");
   }
 }
 

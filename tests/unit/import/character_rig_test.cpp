@@ -40,25 +40,6 @@ std::int32_t IndexOf(const Rig& rig, const RigJoint& joint) {
   return static_cast<std::int32_t>(&joint - rig.joints.data());
 }
 
-// Where the humanoid's own point (y up, facing +z, metres) belongs in the character: scaled to
-// 100 tall, its soles on the floor and its middle over the origin, whatever space the file held
-// it in.
-Vec3 ExpectedPlace(const Vec3& own) {
-  const BodyMesh body = MakeBodyMesh({});
-  const BodyMesh head = MakeHeadMesh({}, true);
-  Vec3 low{1e9, 1e9, 1e9};
-  Vec3 high = low * -1.0;
-  for (const BodyMesh* mesh : {&body, &head}) {
-    for (const Vec3& p : mesh->positions) {
-      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-  }
-  const double scale = kCharacterHeight / (high.y - low.y);
-  return Vec3{(own.x - (low.x + high.x) / 2) * scale, kFloorHeight + (own.y - low.y) * scale,
-              (own.z - (low.z + high.z) / 2) * scale};
-}
-
 // [SECTION] Standing in the character's space
 
 struct HumanoidSpaceCase {

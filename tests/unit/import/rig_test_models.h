@@ -44,6 +44,11 @@ Matrix4x4 Translation(const Vec3& offset);
 Matrix4x4 Rotation(const Vec3& axis, double degrees);
 Matrix4x4 Scaling(double factor);
 
+// Where the test humanoid's own point (y up, facing +z, metres) belongs in the character: scaled
+// to 100 tall, its soles on the floor and its middle over the origin, whatever space the file
+// held it in.
+Vec3 ExpectedPlace(const Vec3& own);
+
 // [SECTION] Looking at a rig
 
 struct BuiltRig {

@@ -68,7 +68,7 @@ TEST_P(TextureSideTest, SidesBecomePowersOfTwoOfAtMost1024) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TextureSideTest,
                          testing::Values(SideCase{300, 200, 256, 128}, SideCase{1, 1, 1, 1},
                                          SideCase{64, 64, 64, 64}, SideCase{2048, 3, 1024, 2},
-                                         SideCase{1500, 1024, 1024, 1024}));
+                                         SideCase{1500, 7, 1024, 4}));
 
 TEST(TextureConversionTest, DecodedImagesKeepTheirTopRowOnTop) {
   SourceImage png;
