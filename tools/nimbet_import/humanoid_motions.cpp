@@ -66,6 +66,16 @@ class Body {
     aim(arm.lower, arm.hand, ArmDirection(side, pose.elbowRaise, pose.elbowForward));
   }
 
+  // Both arms in `pose` from `from` to `to`, back at rest at `down`.
+  void HoldArms(ActionKeys& keys, const ArmPose& pose, std::int32_t from, std::int32_t to,
+                std::int32_t down) const {
+    for (const double side : kBothSides) {
+      PoseArm(keys, side, from, pose);
+      PoseArm(keys, side, to, pose);
+      RestArm(keys, side, down);
+    }
+  }
+
   void RestArm(ActionKeys& keys, double side, std::int32_t frame) const {
     const Arm arm = ArmOf(side);
     for (const std::int32_t joint : {arm.shoulder, arm.upper, arm.lower}) {
@@ -215,11 +225,7 @@ void LookAround(const Body& body, ActionKeys& keys) {
 
 void Stretch(const Body& body, ActionKeys& keys) {
   const ArmPose high{.raise = 165, .forward = 10, .elbowRaise = 172, .elbowForward = 10};
-  for (const double side : kBothSides) {
-    body.PoseArm(keys, side, 30, high);
-    body.PoseArm(keys, side, 60, high);
-    body.RestArm(keys, side, 86);
-  }
+  body.HoldArms(keys, high, 30, 60, 86);
   for (const std::int32_t frame : {30, 60}) {
     keys.Turn(body[HumanBone::Spine], frame, Pitch(-6));
     keys.Turn(body.Chest(), frame, Pitch(-4));
@@ -238,8 +244,11 @@ void Bow(const Body& body, ActionKeys& keys) {
     keys.Turn(body[HumanBone::Spine], frame, Pitch(20));
     keys.Turn(body.Chest(), frame, Pitch(10));
     keys.Turn(body[HumanBone::Head], frame, Pitch(10));
-    for (const double side : kBothSides) body.PoseArm(keys, side, frame, polite);
   }
+  for (const std::int32_t joint : {body[HumanBone::Spine], body.Chest(), body[HumanBone::Head]}) {
+    keys.Turn(joint, 80, {});
+  }
+  body.HoldArms(keys, polite, 25, 55, 80);
   keys.Hold(Expression::Blink, 24, 56, 1.0, 3);
 }
 
@@ -279,11 +288,7 @@ void Hum(const Body& body, ActionKeys& keys) {
 
 void HeadPat(const Body& body, ActionKeys& keys) {
   const ArmPose shy{.raise = 20, .forward = 30, .elbowRaise = 30, .elbowForward = 70};
-  for (const double side : kBothSides) {
-    body.PoseArm(keys, side, 15, shy);
-    body.PoseArm(keys, side, 66, shy);
-    body.RestArm(keys, side, 84);
-  }
+  body.HoldArms(keys, shy, 15, 66, 84);
   for (const std::int32_t frame : {15, 35, 55}) {
     keys.Turn(body[HumanBone::Head], frame, Turns(6, 0, 8));
     keys.Turn(body[HumanBone::Head], frame + 10, Turns(6, 0, 3));
@@ -295,11 +300,7 @@ void HeadPat(const Body& body, ActionKeys& keys) {
 
 void Tickle(const Body& body, ActionKeys& keys) {
   const ArmPose guarding{.raise = 20, .forward = 25, .elbowRaise = 15, .elbowForward = 70};
-  for (const double side : kBothSides) {
-    body.PoseArm(keys, side, 14, guarding);
-    body.PoseArm(keys, side, 60, guarding);
-    body.RestArm(keys, side, 76);
-  }
+  body.HoldArms(keys, guarding, 14, 60, 76);
   const std::int32_t trunk = body.Chest() >= 0 ? body.Chest() : body[HumanBone::Spine];
   for (std::int32_t beat = 0; beat < 9; ++beat) {
     const std::int32_t frame = 8 + beat * 6;
