@@ -17,7 +17,8 @@ constexpr std::int32_t kStartupSeconds = 8;
 // Every line of the words holds at most 32 bytes besides the name, so that with a name of this
 // many Shift-JIS bytes it stays as short as the default character's lines.
 constexpr std::size_t kLongestName = 16;
-// Among the choices drawn when an action ends, the share that starts a scripted moment.
+// The choices one is drawn from when an action ends: the few scripted moments (one draw in six
+// or so, as with the default character), and carrying on for the rest.
 constexpr std::size_t kRandomChoices = 24;
 
 // A text in both languages; "{name}" stands for the character's name.
