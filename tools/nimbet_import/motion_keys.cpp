@@ -171,34 +171,38 @@ void ActionKeys::Finish() {
   for (auto& [joint, poses] : turns_) {
     poses.try_emplace(0, Quaternion{});
     poses.try_emplace(LastFrame(), Quaternion{});
-    const RigJoint& turned = rig_.joints[static_cast<std::size_t>(joint)];
-    Vec3 previous = turned.restEuler;
-    const auto keyPose = [&](std::int32_t frame, const Quaternion& turn) {
-      // The angles nearest the last key's, so that a whole turn goes on past 180 degrees.
-      const Vec3 angles =
-          StorableAngles(NearestEquivalent(TurnedEuler(rig_, joint, turn), previous));
-      Key(JointTrackName(turned, JointChannel::RotateX), frame, angles.x);
-      Key(JointTrackName(turned, JointChannel::RotateY), frame, angles.y);
-      Key(JointTrackName(turned, JointChannel::RotateZ), frame, angles.z);
-      previous = angles;
-    };
-    for (auto pose = poses.begin(); pose != poses.end(); ++pose) {
-      keyPose(pose->first, pose->second);
-      const auto next = std::next(pose);
-      if (next == poses.end() ||
-          DegreesBetween(pose->second, next->second) <= kWidestTurnBetweenKeys) {
-        continue;
-      }
-      const double span = next->first - pose->first;
-      for (std::int32_t frame = pose->first + kFramesBetweenPathKeys; frame < next->first;
-           frame += kFramesBetweenPathKeys) {
-        const double progress = EaseInOut((frame - pose->first) / span);
-        keyPose(frame, Slerp(pose->second, next->second, progress));
-      }
-    }
+    KeyTurns(joint, poses);
   }
   const FrameRange action[] = {frames_};
   tracks_.RestAtActionEnds(action);
+}
+
+void ActionKeys::KeyTurns(std::int32_t joint, const std::map<std::int32_t, Quaternion>& poses) {
+  const RigJoint& turned = rig_.joints[static_cast<std::size_t>(joint)];
+  Vec3 previous = turned.restEuler;
+  const auto keyPose = [&](std::int32_t frame, const Quaternion& turn) {
+    // The angles nearest the last key's, so that a whole turn goes on past 180 degrees.
+    const Vec3 angles =
+        StorableAngles(NearestEquivalent(TurnedEuler(rig_, joint, turn), previous));
+    Key(JointTrackName(turned, JointChannel::RotateX), frame, angles.x);
+    Key(JointTrackName(turned, JointChannel::RotateY), frame, angles.y);
+    Key(JointTrackName(turned, JointChannel::RotateZ), frame, angles.z);
+    previous = angles;
+  };
+  for (auto pose = poses.begin(); pose != poses.end(); ++pose) {
+    keyPose(pose->first, pose->second);
+    const auto next = std::next(pose);
+    if (next == poses.end() ||
+        DegreesBetween(pose->second, next->second) <= kWidestTurnBetweenKeys) {
+      continue;
+    }
+    const double span = next->first - pose->first;
+    for (std::int32_t frame = pose->first + kFramesBetweenPathKeys; frame < next->first;
+         frame += kFramesBetweenPathKeys) {
+      const double progress = EaseInOut((frame - pose->first) / span);
+      keyPose(frame, Slerp(pose->second, next->second, progress));
+    }
+  }
 }
 
 void ActionKeys::Key(const std::string& track, std::int32_t frame, double value) {

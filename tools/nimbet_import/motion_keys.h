@@ -54,6 +54,8 @@ class ActionKeys {
   void Finish();
 
  private:
+  // One joint's key poses, with the path between those far apart.
+  void KeyTurns(std::int32_t joint, const std::map<std::int32_t, Quaternion>& poses);
   void Key(const std::string& track, std::int32_t frame, double value);
 
   const Rig& rig_;
