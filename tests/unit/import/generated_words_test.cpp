@@ -102,7 +102,7 @@ TEST_P(GeneratedWordsTest, EveryTextConvertsAndFitsTheBalloon) {
   }
 }
 
-TEST(GeneratedWordsTest, TheScriptReactsToEachPickMeshOverItsAction) {
+TEST(GeneratedScriptTest, ReactsToEachPickMeshOverItsAction) {
   for (Rig& rig : BothKindsOfRig()) {
     const Generated generated{std::move(rig)};
     const MessageScript& script = generated.character.script;
