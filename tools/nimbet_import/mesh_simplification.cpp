@@ -135,29 +135,33 @@ class Simplifier {
 
 std::size_t Triangles(const Indices& corners) { return corners.size() / 3; }
 
+struct Simplified {
+  Indices corners;
+  bool acrossSeams = false;  // clustered, regardless of the seams
+};
+
 // First each group alone with its border locked; where that leaves the mesh above its share,
 // the whole mesh freely; and where its shape allows no more, by clustering.
-Indices SimplifiedCorners(const ConvertedMesh& mesh, std::size_t target, const std::string& name,
-                          ImportReport& report) {
+Simplified SimplifiedCorners(const ConvertedMesh& mesh, std::size_t target) {
   const Indices welded = WeldedCorners(mesh);
   const Simplifier simplifier(mesh);
-  Indices corners;
+  Simplified simplified;
+  Indices& corners = simplified.corners;
   const double share = static_cast<double>(target) / static_cast<double>(mesh.triangles.size());
   for (const auto& [key, group] : GroupsByMotion(mesh, welded)) {
-    const auto groupTarget = static_cast<std::size_t>(std::floor(share * static_cast<double>(Triangles(group))));
+    const auto groupTarget =
+        static_cast<std::size_t>(std::floor(share * static_cast<double>(Triangles(group))));
     const Indices kept = simplifier.Simplify(group, groupTarget, meshopt_SimplifyLockBorder);
     corners.insert(corners.end(), kept.begin(), kept.end());
   }
   if (Triangles(corners) > target) corners = simplifier.Simplify(corners, target, 0);
   if (Triangles(corners) > target) {
     Indices clustered = simplifier.Sloppy(corners, target);
-    if (clustered.empty()) return corners;
-    report.dropped.push_back(name + ": its shape left no way down to " + std::to_string(target) +
-                             " triangles that keeps its texture seams; it was simplified across "
-                             "them");
+    if (clustered.empty()) return simplified;
     corners = std::move(clustered);
+    simplified.acrossSeams = true;
   }
-  return corners;
+  return simplified;
 }
 
 }  // namespace
@@ -168,16 +172,27 @@ void SimplifyMeshes(std::vector<ConvertedMesh>& meshes, const SourceModel& sourc
   if (total <= maxTriangles) return;
   const double share =
       static_cast<double>(std::max<std::int64_t>(maxTriangles, 1)) / static_cast<double>(total);
+  std::int32_t acrossSeams = 0;
+  std::string firstAcrossSeams;
   for (ConvertedMesh& mesh : meshes) {
     const std::size_t target = std::max<std::size_t>(
         1, static_cast<std::size_t>(share * static_cast<double>(mesh.triangles.size())));
-    const std::string name =
-        "mesh \"" + source.meshes[static_cast<std::size_t>(mesh.source)].name + "\"";
-    const Indices corners = SimplifiedCorners(mesh, target, name, report);
+    const Simplified simplified = SimplifiedCorners(mesh, target);
+    if (simplified.acrossSeams && acrossSeams++ == 0) {
+      firstAcrossSeams = source.meshes[static_cast<std::size_t>(mesh.source)].name;
+    }
     mesh.triangles.clear();
+    const Indices& corners = simplified.corners;
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
       mesh.triangles.push_back({corners[i], corners[i + 1], corners[i + 2]});
     }
     RemoveUnusedVertices(mesh);
+  }
+  if (acrossSeams > 0) {
+    report.dropped.push_back(std::to_string(acrossSeams) + " meshes (the first: \"" +
+                             firstAcrossSeams +
+                             "\") had no way down to their share of the triangles that keeps "
+                             "their seams (texture edges, hard edges); they were simplified "
+                             "across them");
   }
 }

@@ -74,11 +74,19 @@ BoneBinds BindsOfBones(const SourceModel& source, std::span<const Matrix4x4> nod
 // Where the joint added above a model's trees stands: on the floor below the middle.
 Matrix4x4 FloorFrame() { return Compose({{0, kFloorHeight, 0}, {}, {1, 1, 1}}); }
 
+// Model files keep their matrices in floats, so a joint that is not scaled at all decomposes to
+// scales a few millionths off 1; such a scale is taken for what it was meant to be.
+constexpr double kScaleNoise = 1e-5;
+
+double WithoutNoise(double scale) {
+  return std::fabs(std::fabs(scale) - 1.0) <= kScaleNoise ? std::copysign(1.0, scale) : scale;
+}
+
 // Whether the axes keep one size, their signs aside.
 bool Uniform(const Vec3& scale) {
   const double largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   const double smallest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  return largest - smallest <= 1e-6 * largest;
+  return largest - smallest <= 10 * kScaleNoise * largest;
 }
 
 // The file places a joint as T · R · S, the program as T · S · R'. With S of one size (a
@@ -168,7 +176,9 @@ void PlaceJoints(std::span<const Matrix4x4> bindWorlds, Rig& rig, ImportReport& 
         joint.parent < 0 ? frames.back()
                          : Multiply(InverseAffine(frames[static_cast<std::size_t>(joint.parent)]),
                                     frames.back());
-    const Decomposed parts = Decompose(local);
+    Decomposed parts = Decompose(local);
+    parts.scale = {WithoutNoise(parts.scale.x), WithoutNoise(parts.scale.y),
+                   WithoutNoise(parts.scale.z)};
     joint.restTranslation = parts.translation;
     joint.restScale = parts.scale;
     joint.restRotation = RotationAfterScale(parts.rotation, parts.scale);

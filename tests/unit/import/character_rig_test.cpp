@@ -204,6 +204,18 @@ TEST(RigJointsTest, AMirroredJointIsPlacedExactly) {
   }
 }
 
+// A joint whose matrix carries the float noise of a file's numbers rests unscaled, so that it
+// needs no scale curves.
+TEST(RigJointsTest, ScalesWithinFloatNoiseOfOneAreOne) {
+  SourceModel source = StripSource();
+  const Matrix4x4 upperBind = Multiply(Translation({0, 1, 0}), Compose({{}, {}, {1.000002, 0.999997, 1}}));
+  source.nodes[kStripUpperNode].local = upperBind;
+  source.meshes[0].bones[1].offset = InverseAffine(upperBind);
+  const BuiltRig built = BuildForTest(source);
+  for (const RigJoint& joint : built.rig.joints) EXPECT_EQ(joint.restScale, (Vec3{1, 1, 1})) << joint.name;
+  EXPECT_TRUE(built.report.dropped.empty());
+}
+
 // Turning the upper joint with the program's own pose and skinning code bends the strip's top
 // about that joint, the middle row half as far.
 TEST(RigJointsTest, TurningAJointWithTheProgramsCodeBendsItsSkin) {

@@ -103,3 +103,37 @@ TEST(MeshSimplificationTest, MeetsTheBudgetKeepingSeamsSkinsAndTargets) {
 }
 
 }  // namespace
+
+// A surface cut along every edge (each triangle its own piece of the texture) leaves the
+// simplifier no seam-keeping collapse: the budget is still met, by clustering, and said so.
+TEST(MeshSimplificationTest, ASurfaceOfSeamsAloneIsClusteredToTheBudget) {
+  SourceModel source = StripSource();
+  SourceMesh& mesh = source.meshes[0];
+  mesh.positions.clear();
+  mesh.normals.clear();
+  mesh.uvs.clear();
+  mesh.triangles.clear();
+  mesh.bones.clear();
+  constexpr int kSide = 20;
+  const auto corner = [&](int x, int y, float u) {
+    mesh.positions.push_back({x / 10.0, y / 10.0, 0});
+    mesh.normals.push_back({0, 0, 1});
+    mesh.uvs.push_back({u, static_cast<float>(y) / kSide});
+    return static_cast<std::uint32_t>(mesh.positions.size() - 1);
+  };
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const auto u = static_cast<float>(mesh.triangles.size());
+      mesh.triangles.push_back({corner(x, y, u), corner(x + 1, y, u), corner(x + 1, y + 1, u)});
+      mesh.triangles.push_back({corner(x, y, u + 1), corner(x + 1, y + 1, u + 1), corner(x, y + 1, u + 1)});
+    }
+  }
+  const BuiltRig built = BuildForTest(source, 50);
+  EXPECT_EQ(built.report.trianglesBefore, 2 * kSide * kSide);
+  EXPECT_LE(built.report.trianglesAfter, 50);
+  EXPECT_GT(built.report.trianglesAfter, 0);
+  EXPECT_TRUE(std::any_of(built.report.dropped.begin(), built.report.dropped.end(),
+                          [](const std::string& line) {
+                            return line.find("simplified across them") != std::string::npos;
+                          }));
+}
