@@ -17,6 +17,7 @@
 struct ModelLimits {
   std::uint64_t maxFileBytes = 512ull << 20;
   std::uint32_t maxNodes = 10000;
+  std::uint32_t maxNodeDepth = 512;  // levels of the node tree, which readers walk recursively
   std::uint32_t maxVerticesPerMesh = 2'000'000;
   std::uint64_t maxVertices = 8'000'000;  // all meshes together, morph targets included
   std::uint32_t maxClips = 500;
