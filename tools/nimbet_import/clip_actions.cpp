@@ -31,13 +31,18 @@ bool Usable(const Quaternion& q) {
   return std::isfinite(lengthSquared) && lengthSquared > 0.0;
 }
 
+// What is sampled: rotations of unit length, so that they blend by their angle.
+Vec3 Sampled(const Vec3& value) { return value; }
+Quaternion Sampled(const Quaternion& q) { return Normalised(q); }
+
 // The keys that can be sampled, in time order; a file may give them in any order, repeat them, or
 // hold numbers that are not numbers.
 template <typename Value>
 Keys<Value> SampleableKeys(const Keys<Value>& keys) {
   Keys<Value> usable;
   for (const Key<Value>& key : keys) {
-    if (std::isfinite(key.seconds) && Usable(key.value)) usable.push_back(key);
+    if (std::isfinite(key.seconds) && Usable(key.value))
+      usable.push_back({key.seconds, Sampled(key.value)});
   }
   std::stable_sort(usable.begin(), usable.end(),
                    [](const Key<Value>& a, const Key<Value>& b) { return a.seconds < b.seconds; });
@@ -48,17 +53,38 @@ Keys<Value> SampleableKeys(const Keys<Value>& keys) {
 // step: the last of them counts from that time on.
 template <typename Value, typename Blend>
 Value Sample(const Keys<Value>& keys, double seconds, Blend blend) {
-  const auto after = std::upper_bound(
-      keys.begin(), keys.end(), seconds,
-      [](double time, const Key<Value>& key) { return time < key.seconds; });
+  const auto after =
+      std::upper_bound(keys.begin(), keys.end(), seconds,
+                       [](double time, const Key<Value>& key) { return time < key.seconds; });
   if (after == keys.begin()) return after->value;
   if (after == keys.end()) return keys.back().value;
   const Key<Value>& before = *(after - 1);
-  return blend(before.value, after->value, (seconds - before.seconds) / (after->seconds - before.seconds));
+  return blend(before.value, after->value,
+               (seconds - before.seconds) / (after->seconds - before.seconds));
 }
 
 Vec3 SampleVector(const Keys<Vec3>& keys, double seconds) {
-  return Sample(keys, seconds, [](const Vec3& a, const Vec3& b, double t) { return Lerp(a, b, t); });
+  return Sample(keys, seconds,
+                [](const Vec3& a, const Vec3& b, double t) { return Lerp(a, b, t); });
+}
+
+// Spherical interpolation the shorter way round.
+Quaternion Slerp(const Quaternion& from, Quaternion to, double t) {
+  double cosine = from.w * to.w + from.x * to.x + from.y * to.y + from.z * to.z;
+  if (cosine < 0) {
+    to = {-to.w, -to.x, -to.y, -to.z};
+    cosine = -cosine;
+  }
+  double a = 1.0 - t;
+  double b = t;
+  // Nearly the same rotation: the sine below would be too small to divide by.
+  if (cosine < 0.9995) {
+    const double angle = std::acos(cosine);
+    a = std::sin(a * angle) / std::sin(angle);
+    b = std::sin(b * angle) / std::sin(angle);
+  }
+  return Normalised(
+      {a * from.w + b * to.w, a * from.x + b * to.x, a * from.y + b * to.y, a * from.z + b * to.z});
 }
 
 Quaternion SampleRotation(const Keys<Quaternion>& keys, double seconds) {
@@ -92,7 +118,8 @@ struct ClipMotion {
 std::vector<MovedJoint> MovedJoints(const SourceClip& clip, const Rig& rig) {
   std::vector<MovedJoint> byJoint(rig.joints.size());
   for (const NodeChannel& channel : clip.nodes) {
-    if (channel.node < 0 || static_cast<std::size_t>(channel.node) >= rig.jointOfNode.size()) continue;
+    if (channel.node < 0 || static_cast<std::size_t>(channel.node) >= rig.jointOfNode.size())
+      continue;
     const std::int32_t joint = rig.jointOfNode[static_cast<std::size_t>(channel.node)];
     if (joint < 0) continue;
     MovedJoint& moved = byJoint[static_cast<std::size_t>(joint)];
@@ -115,8 +142,9 @@ Keys<double> SampleableWeights(const MorphChannel& channel, std::size_t morph) {
       weights.push_back({key.seconds, std::clamp(key.value[morph], 0.0, 1.0)});
     }
   }
-  std::stable_sort(weights.begin(), weights.end(),
-                   [](const Key<double>& a, const Key<double>& b) { return a.seconds < b.seconds; });
+  std::stable_sort(weights.begin(), weights.end(), [](const Key<double>& a, const Key<double>& b) {
+    return a.seconds < b.seconds;
+  });
   return weights;
 }
 
@@ -126,8 +154,10 @@ std::vector<WeightedTarget> WeightedTargets(const SourceClip& clip, const Source
   std::vector<WeightedTarget> targets;
   std::set<std::string> weighted;
   for (const MorphChannel& channel : clip.morphs) {
-    if (channel.mesh < 0 || static_cast<std::size_t>(channel.mesh) >= source.meshes.size()) continue;
-    const std::size_t morphCount = source.meshes[static_cast<std::size_t>(channel.mesh)].morphs.size();
+    if (channel.mesh < 0 || static_cast<std::size_t>(channel.mesh) >= source.meshes.size())
+      continue;
+    const std::size_t morphCount =
+        source.meshes[static_cast<std::size_t>(channel.mesh)].morphs.size();
     for (std::size_t morph = 0; morph < morphCount; ++morph) {
       std::string track = MorphTrackName(channel.mesh, static_cast<std::int32_t>(morph));
       if (morphTracks.count(track) == 0 || weighted.count(track) != 0) continue;
@@ -142,7 +172,8 @@ std::vector<WeightedTarget> WeightedTargets(const SourceClip& clip, const Source
 
 // The clip's length as it says, or up to its last key when it says nothing sensible.
 double ClipSeconds(const SourceClip& clip, const ClipMotion& motion) {
-  if (std::isfinite(clip.seconds) && clip.seconds > 0.0) return std::min(clip.seconds, kMaxClipSeconds);
+  if (std::isfinite(clip.seconds) && clip.seconds > 0.0)
+    return std::min(clip.seconds, kMaxClipSeconds);
   double last = 0.0;
   const auto reach = [&](const auto& keys) {
     if (!keys.empty()) last = std::max(last, keys.back().seconds);
@@ -235,13 +266,16 @@ void KeyClip(const SourceModel& source, const Rig& rig, const ClipMotion& motion
       const MovedJoint& moved = motion.joints[i];
       const RigJoint& now = posed.joints[static_cast<std::size_t>(moved.joint)];
       const RigJoint& joint = rig.joints[static_cast<std::size_t>(moved.joint)];
-      if (!moved.translations.empty() && IsFinite(now.restTranslation)) translations[i] = now.restTranslation;
+      if (!moved.translations.empty() && IsFinite(now.restTranslation))
+        translations[i] = now.restTranslation;
       if (!moved.rotations.empty() && Usable(now.restRotation)) {
         angles[i] = StorableAngles(NearestEquivalent(EulerDegrees(now.restRotation), angles[i]));
       }
       if (!moved.scales.empty() && IsFinite(now.restScale)) scales[i] = now.restScale;
-      if (!moved.translations.empty()) KeyChannels(tracks, joint, JointChannel::TranslateX, frame, translations[i]);
-      if (!moved.rotations.empty()) KeyChannels(tracks, joint, JointChannel::RotateX, frame, angles[i]);
+      if (!moved.translations.empty())
+        KeyChannels(tracks, joint, JointChannel::TranslateX, frame, translations[i]);
+      if (!moved.rotations.empty())
+        KeyChannels(tracks, joint, JointChannel::RotateX, frame, angles[i]);
       if (!moved.scales.empty()) KeyChannels(tracks, joint, JointChannel::ScaleX, frame, scales[i]);
     }
     for (const WeightedTarget& target : motion.targets) {
@@ -254,7 +288,8 @@ void KeyClip(const SourceModel& source, const Rig& rig, const ClipMotion& motion
 
 std::set<std::string> AllMorphTracks(const Rig& rig) {
   std::set<std::string> all;
-  for (const std::vector<std::string>& meshTracks : rig.morphTracks) all.insert(meshTracks.begin(), meshTracks.end());
+  for (const std::vector<std::string>& meshTracks : rig.morphTracks)
+    all.insert(meshTracks.begin(), meshTracks.end());
   return all;
 }
 

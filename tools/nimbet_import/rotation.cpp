@@ -25,9 +25,8 @@ std::array<double, 9> RotationMatrix(const Quaternion& q) {
   const double xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
   const double xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
   const double wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-  return {1 - 2 * (yy + zz), 2 * (xy - wz),     2 * (xz + wy),
-          2 * (xy + wz),     1 - 2 * (xx + zz), 2 * (yz - wx),
-          2 * (xz - wy),     2 * (yz + wx),     1 - 2 * (xx + yy)};
+  return {1 - 2 * (yy + zz), 2 * (xy - wz), 2 * (xz + wy), 2 * (xy + wz),    1 - 2 * (xx + zz),
+          2 * (yz - wx),     2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)};
 }
 
 // The quaternion of an orthonormal basis given as the columns of a rotation matrix, taking the
@@ -79,6 +78,16 @@ double SquaredDistance(const Vec3& a, const Vec3& b) {
   return Dot(d, d);
 }
 
+// At y = ±90° the x and z turns are about one axis and only x - z (at +90°) or x + z (at -90°)
+// is given: the nearest split moves x and z by halves from `previous`.
+Vec3 NearestLockedSplit(const Vec3& angles, const Vec3& previous) {
+  const double zSign = std::sin(Radians(angles.y)) > 0 ? -1.0 : 1.0;
+  const double was = previous.x + zSign * previous.z;
+  const double change = NearestTurn(angles.x + zSign * angles.z, was) - was;
+  return {previous.x + change / 2, NearestTurn(angles.y, previous.y),
+          previous.z + zSign * change / 2};
+}
+
 Vec3 Column(const Matrix4x4& m, int column) {
   return {m[static_cast<std::size_t>(column)], m[static_cast<std::size_t>(4 + column)],
           m[static_cast<std::size_t>(8 + column)]};
@@ -87,10 +96,9 @@ Vec3 Column(const Matrix4x4& m, int column) {
 }  // namespace
 
 Quaternion Multiply(const Quaternion& a, const Quaternion& b) {
-  return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-          a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+  return {
+      a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+      a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
 }
 
 Quaternion Conjugate(const Quaternion& q) { return {q.w, -q.x, -q.y, -q.z}; }
@@ -105,23 +113,6 @@ Vec3 Rotate(const Quaternion& q, const Vec3& v) {
   const Vec3 axis{q.x, q.y, q.z};
   const Vec3 twice = Cross(axis, v) * 2.0;
   return v + twice * q.w + Cross(axis, twice);
-}
-
-Quaternion Slerp(const Quaternion& from, const Quaternion& to, double t) {
-  // q and -q are the same rotation: go toward whichever of them lies the shorter way round.
-  double cosine = from.w * to.w + from.x * to.x + from.y * to.y + from.z * to.z;
-  const double sign = cosine < 0 ? -1.0 : 1.0;
-  cosine *= sign;
-  double a = 1.0 - t;
-  double b = t * sign;
-  // Nearly the same rotation: the sine below would be too small to divide by.
-  if (cosine < 0.9995) {
-    const double angle = std::acos(cosine);
-    a = std::sin((1.0 - t) * angle) / std::sin(angle);
-    b = sign * std::sin(t * angle) / std::sin(angle);
-  }
-  return Normalised(
-      {a * from.w + b * to.w, a * from.x + b * to.x, a * from.y + b * to.y, a * from.z + b * to.z});
 }
 
 // With R = Rz(z)·Ry(y)·Rx(x), the bottom row is (-sin y, cos y sin x, cos y cos x) and the first
@@ -151,6 +142,9 @@ Quaternion FromEulerDegrees(const Vec3& degrees) {
 }
 
 Vec3 NearestEquivalent(const Vec3& angles, const Vec3& previous) {
+  if (std::fabs(std::cos(Radians(angles.y))) < kGimbalLock) {
+    return NearestLockedSplit(angles, previous);
+  }
   const auto nearest = [&](const Vec3& solution) {
     return Vec3{NearestTurn(solution.x, previous.x), NearestTurn(solution.y, previous.y),
                 NearestTurn(solution.z, previous.z)};
@@ -223,8 +217,6 @@ Matrix4x4 Compose(const Decomposed& parts) {
   const std::array<double, 9> r = RotationMatrix(Normalised(parts.rotation));
   const Vec3& s = parts.scale;
   const Vec3& t = parts.translation;
-  return {r[0] * s.x, r[1] * s.y, r[2] * s.z, t.x,
-          r[3] * s.x, r[4] * s.y, r[5] * s.z, t.y,
-          r[6] * s.x, r[7] * s.y, r[8] * s.z, t.z,
-          0,          0,          0,          1};
+  return {r[0] * s.x, r[1] * s.y, r[2] * s.z, t.x, r[3] * s.x, r[4] * s.y, r[5] * s.z, t.y,
+          r[6] * s.x, r[7] * s.y, r[8] * s.z, t.z, 0,          0,          0,          1};
 }

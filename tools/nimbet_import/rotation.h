@@ -10,15 +10,14 @@ Quaternion Multiply(const Quaternion& a, const Quaternion& b);  // a after b
 Quaternion Conjugate(const Quaternion& q);
 Quaternion Normalised(const Quaternion& q);  // the identity for a zero or non-finite quaternion
 Vec3 Rotate(const Quaternion& q, const Vec3& v);
-// From `from` (t = 0) to `to` (t = 1) at an even pace, the shorter way round.
-Quaternion Slerp(const Quaternion& from, const Quaternion& to, double t);
 
 // The scene's angles of a unit quaternion, in degrees, and back.
 Vec3 EulerDegrees(const Quaternion& q);
 Quaternion FromEulerDegrees(const Vec3& degrees);
 // Of the angle triples that give the same rotation as `angles` (the other solution
-// (x + 180, 180 - y, z + 180) and any turns of 360), the one nearest `previous`: keys in a row
-// then never jump by a whole turn or flip between solutions.
+// (x + 180, 180 - y, z + 180), any turns of 360, and at y = ±90° any split between x and z of
+// their common turn), the one nearest `previous`: keys in a row then never jump by a whole turn
+// or flip between solutions.
 Vec3 NearestEquivalent(const Vec3& angles, const Vec3& previous);
 
 Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b);

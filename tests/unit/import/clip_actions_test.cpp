@@ -43,7 +43,8 @@ struct Importing {
     return AddClipActions(source, built.rig, timeline, actions, firstId, report);
   }
   const RigJoint& JointOf(std::int32_t node) const {
-    return built.rig.joints[static_cast<std::size_t>(built.rig.jointOfNode[static_cast<std::size_t>(node)])];
+    return built.rig
+        .joints[static_cast<std::size_t>(built.rig.jointOfNode[static_cast<std::size_t>(node)])];
   }
   // The track's value at a frame: its key there.
   double At(const std::string& track, std::int32_t frame) const {
@@ -55,8 +56,11 @@ struct Importing {
     return std::numeric_limits<double>::quiet_NaN();
   }
   Vec3 At(const RigJoint& joint, JointChannel first, std::int32_t frame) const {
-    const auto channel = [&](int axis) { return static_cast<JointChannel>(static_cast<int>(first) + axis); };
-    return {At(JointTrackName(joint, channel(0)), frame), At(JointTrackName(joint, channel(1)), frame),
+    const auto channel = [&](int axis) {
+      return static_cast<JointChannel>(static_cast<int>(first) + axis);
+    };
+    return {At(JointTrackName(joint, channel(0)), frame),
+            At(JointTrackName(joint, channel(1)), frame),
             At(JointTrackName(joint, channel(2)), frame)};
   }
 };
@@ -68,21 +72,23 @@ void ExpectNear(const Vec3& actual, const Vec3& expected, double tolerance) {
 }
 
 void ExpectSameRotation(const Quaternion& actual, const Quaternion& expected) {
-  const double dot = actual.w * expected.w + actual.x * expected.x + actual.y * expected.y +
-                     actual.z * expected.z;
+  const double dot =
+      actual.w * expected.w + actual.x * expected.x + actual.y * expected.y + actual.z * expected.z;
   EXPECT_NEAR(std::fabs(dot), 1.0, 1e-9);
 }
 
-// A clip of one second turning a node by 0 to 350° about an axis after its rest turn, keyed
+// A clip of one second turning a node by 0 to `degrees` about an axis after its rest turn, keyed
 // every quarter second: each key less than half a turn from the last, as files key whole turns.
-SourceClip WholeTurn(std::int32_t node, const Quaternion& rest, const Vec3& axis) {
+SourceClip WholeTurn(std::int32_t node, const Quaternion& rest, const Vec3& axis,
+                     double degrees = 350.0) {
   SourceClip clip;
   clip.name = "turn";
   clip.seconds = 1.0;
   NodeChannel& channel = clip.nodes.emplace_back();
   channel.node = node;
   for (int quarter = 0; quarter <= 4; ++quarter) {
-    channel.rotations.push_back({quarter / 4.0, Multiply(rest, AxisAngle(axis, 87.5 * quarter))});
+    channel.rotations.push_back(
+        {quarter / 4.0, Multiply(rest, AxisAngle(axis, degrees * quarter / 4))});
   }
   return clip;
 }
@@ -90,8 +96,10 @@ SourceClip WholeTurn(std::int32_t node, const Quaternion& rest, const Vec3& axis
 struct TurnCase {
   const char* name;
   std::int32_t node;
-  Quaternion rest;  // the node's own turn in the file, which the clip keys too
+  Quaternion rest;       // the node's own turn in the file, which the clip keys too
+  Quaternion sceneRest;  // that turn in the scene, where the rig's turn undoes the root's
   Vec3 axis;
+  double degrees;
   JointChannel turning;  // the scene angle that carries the turn
 };
 
@@ -100,35 +108,49 @@ class ClipTurns : public testing::TestWithParam<TurnCase> {};
 TEST_P(ClipTurns, KeyEveryFrameWithoutFlipsOrWholeTurnJumps) {
   const TurnCase& c = GetParam();
   Importing importing;
-  importing.source.clips = {WholeTurn(c.node, c.rest, c.axis)};
+  importing.source.clips = {WholeTurn(c.node, c.rest, c.axis, c.degrees)};
   ASSERT_EQ(importing.Add(), 1);
   const ActionRecord& action = importing.actions[1];
   ASSERT_EQ(action.lastFrame - action.firstFrame + 1, 31);
 
   const RigJoint& joint = importing.JointOf(c.node);
-  const double step = 350.0 / 30.0;
-  Vec3 previous = joint.restEuler;
+  const double step = c.degrees / 30.0;
+  Vec3 previous = importing.At(joint, JointChannel::RotateX, action.firstFrame);
   for (std::int32_t frame = action.firstFrame; frame <= action.lastFrame; ++frame) {
     SCOPED_TRACE(testing::Message() << "frame " << frame);
     const Vec3 angles = importing.At(joint, JointChannel::RotateX, frame);
     EXPECT_LE(std::fabs(angles.x - previous.x), step + 1e-3);
     EXPECT_LE(std::fabs(angles.y - previous.y), step + 1e-3);
     EXPECT_LE(std::fabs(angles.z - previous.z), step + 1e-3);
-    // In the scene the root's turn is undone by the rig's, so every joint turns about its axis.
-    const double degrees = 350.0 * (frame - action.firstFrame) / 30.0;
-    ExpectSameRotation(FromEulerDegrees(angles), AxisAngle(c.axis, degrees));
+    const double degrees = c.degrees * (frame - action.firstFrame) / 30.0;
+    ExpectSameRotation(FromEulerDegrees(angles), Multiply(c.sceneRest, AxisAngle(c.axis, degrees)));
     previous = angles;
   }
-  EXPECT_NEAR(importing.At(JointTrackName(joint, c.turning), action.lastFrame), 350.0, 1e-4);
+  EXPECT_NEAR(importing.At(JointTrackName(joint, c.turning), action.lastFrame), c.degrees, 1e-4);
 }
 
+// 300° in 30 frames passes 90° about y at frame 9: with the head tilted 20° about z first, that is
+// gimbal lock, where only the difference of the x and z angles is given.
 INSTANTIATE_TEST_SUITE_P(
     Joints, ClipTurns,
-    testing::Values(TurnCase{"RootAboutTheCharactersUp", kArmatureNode, kStandingOnZ, {0, 1, 0},
-                             JointChannel::RotateY},
-                    TurnCase{"SpineAboutY", kSpineNode, {}, {0, 1, 0}, JointChannel::RotateY},
-                    TurnCase{"HeadNoddingAboutX", kHeadNode, {}, {1, 0, 0}, JointChannel::RotateX},
-                    TurnCase{"HeadTiltingAboutZ", kHeadNode, {}, {0, 0, 1}, JointChannel::RotateZ}),
+    testing::Values(
+        TurnCase{"RootAboutTheCharactersUp",
+                 kArmatureNode,
+                 kStandingOnZ,
+                 {},
+                 {0, 1, 0},
+                 350,
+                 JointChannel::RotateY},
+        TurnCase{"SpineAboutY", kSpineNode, {}, {}, {0, 1, 0}, 350, JointChannel::RotateY},
+        TurnCase{"HeadNoddingAboutX", kHeadNode, {}, {}, {1, 0, 0}, 350, JointChannel::RotateX},
+        TurnCase{"HeadTiltingAboutZ", kHeadNode, {}, {}, {0, 0, 1}, 350, JointChannel::RotateZ},
+        TurnCase{"TiltedHeadThroughGimbalLock",
+                 kHeadNode,
+                 AxisAngle({0, 0, 1}, 20),
+                 AxisAngle({0, 0, 1}, 20),
+                 {0, 1, 0},
+                 300,
+                 JointChannel::RotateY}),
     CaseName<TurnCase>);
 
 TEST(ClipActions, MoveAndScaleJointsInTheScenesSpaceAsTheRestPoseWasMoved) {
@@ -276,7 +298,8 @@ TEST(ClipActions, SurviveHostileClips) {
     }
   }
   for (const std::vector<std::string>& tracks : importing.built.rig.morphTracks) {
-    for (const std::string& track : tracks) EXPECT_TRUE(AllFinite(importing.timeline.tracks(), track));
+    for (const std::string& track : tracks)
+      EXPECT_TRUE(AllFinite(importing.timeline.tracks(), track));
   }
 }
 

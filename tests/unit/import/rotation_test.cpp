@@ -54,8 +54,8 @@ void ExpectSameRotation(const Matrix4& program, const Quaternion& q, const Vec3&
     for (int column = 0; column < 3; ++column) {
       EXPECT_NEAR(program(row, column), expected[static_cast<std::size_t>(4 * row + column)],
                   kProgramTolerance)
-          << "angles " << angles.x << ", " << angles.y << ", " << angles.z << " at " << row
-          << ", " << column;
+          << "angles " << angles.x << ", " << angles.y << ", " << angles.z << " at " << row << ", "
+          << column;
     }
   }
 }
@@ -117,8 +117,8 @@ TEST(SceneAngles, SurviveGimbalLock) {
   RandomValues random;
   for (const double y : {90.0, -90.0, 89.9999999, -89.9999999, 90.0000001}) {
     for (int i = 0; i < 200; ++i) {
-      const Quaternion q = FromEulerDegrees({random.Uniform(-180, 180), y,
-                                             random.Uniform(-180, 180)});
+      const Quaternion q =
+          FromEulerDegrees({random.Uniform(-180, 180), y, random.Uniform(-180, 180)});
       const Vec3 angles = EulerDegrees(q);
       ExpectSameRotation(ProgramRotation(angles), q, angles);
     }
@@ -139,7 +139,7 @@ struct EquivalentCase {
   Vec3 expected;
 };
 
-TEST(SceneAngles, NearestEquivalentTakesTurnsAndTheOtherSolution) {
+TEST(SceneAngles, NearestEquivalentTakesTurnsTheOtherSolutionAndSplitsAtGimbalLock) {
   const EquivalentCase cases[] = {
       {{10, 20, 30}, {10, 20, 30}, {10, 20, 30}},
       // Whole turns, each angle on its own.
@@ -148,6 +148,10 @@ TEST(SceneAngles, NearestEquivalentTakesTurnsAndTheOtherSolution) {
       // The other solution (x + 180, 180 - y, z + 180) is nearer.
       {{-170, 10, -170}, {10, 170, 10}, {10, 170, 10}},
       {{0, 80, 0}, {180, 100, 180}, {180, 100, 180}},
+      // At y = 90° only x - z counts, at -90° only x + z: both move halfway to it.
+      {{100, 90, 0}, {10, 89, 20}, {65, 90, -35}},
+      {{100, -90, 0}, {10, -89, 20}, {45, -90, 55}},
+      {{0, 90, 0}, {350, 90, 20}, {365, 90, 5}},
   };
   for (const EquivalentCase& c : cases) {
     ExpectVectorNear(NearestEquivalent(c.angles, c.previous), c.expected, kTolerance);
@@ -157,7 +161,11 @@ TEST(SceneAngles, NearestEquivalentTakesTurnsAndTheOtherSolution) {
 TEST(SceneAngles, NearestEquivalentKeepsTheRotationAndStaysWithinHalfATurn) {
   RandomValues random;
   for (int i = 0; i < 1000; ++i) {
-    const Quaternion q = random.UnitQuaternion();
+    const bool locked = i % 4 == 0;
+    const Quaternion q =
+        locked ? FromEulerDegrees({random.Uniform(-180, 180), i % 8 == 0 ? 90.0 : -90.0,
+                                   random.Uniform(-180, 180)})
+               : random.UnitQuaternion();
     const Vec3 previous = random.Vector(360);
     const Vec3 nearest = NearestEquivalent(EulerDegrees(q), previous);
     ExpectSameRotation(ProgramRotation(nearest), q, nearest);
@@ -170,9 +178,10 @@ TEST(SceneAngles, NearestEquivalentKeepsTheRotationAndStaysWithinHalfATurn) {
 TEST(AffineMatrices, InverseUndoesTheMatrix) {
   RandomValues random;
   for (int i = 0; i < 200; ++i) {
-    const Matrix4x4 m = Compose({random.Vector(50), random.UnitQuaternion(),
-                                 {random.Uniform(0.1, 3), random.Uniform(-3, -0.1),
-                                  random.Uniform(0.1, 3)}});
+    const Matrix4x4 m =
+        Compose({random.Vector(50),
+                 random.UnitQuaternion(),
+                 {random.Uniform(0.1, 3), random.Uniform(-3, -0.1), random.Uniform(0.1, 3)}});
     ExpectMatrixNear(Multiply(m, InverseAffine(m)), kIdentityMatrix, 1e-9);
     ExpectMatrixNear(Multiply(InverseAffine(m), m), kIdentityMatrix, 1e-9);
   }
@@ -193,16 +202,16 @@ TEST(AffineMatrices, ProductAppliesTheRightFactorFirst) {
   const Matrix4x4 doubling{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
   ExpectVectorNear(TransformPoint(Multiply(shift, doubling), {1, 1, 1}), {7, 2, 2}, kTolerance);
   ExpectVectorNear(TransformPoint(Multiply(doubling, shift), {1, 1, 1}), {12, 2, 2}, kTolerance);
-  ExpectVectorNear(TransformDirection(Multiply(shift, doubling), {1, 1, 1}), {2, 2, 2},
-                   kTolerance);
+  ExpectVectorNear(TransformDirection(Multiply(shift, doubling), {1, 1, 1}), {2, 2, 2}, kTolerance);
 }
 
 TEST(AffineMatrices, DecomposeTakesApartWhatComposeBuilt) {
   RandomValues random;
   for (int i = 0; i < 200; ++i) {
-    const Decomposed parts{random.Vector(50), random.UnitQuaternion(),
-                           {random.Uniform(-3, -0.1), random.Uniform(0.1, 3),
-                            random.Uniform(0.1, 3)}};
+    const Decomposed parts{
+        random.Vector(50),
+        random.UnitQuaternion(),
+        {random.Uniform(-3, -0.1), random.Uniform(0.1, 3), random.Uniform(0.1, 3)}};
     const Decomposed found = Decompose(Compose(parts));
     ExpectVectorNear(found.translation, parts.translation, kTolerance);
     ExpectVectorNear(found.scale, parts.scale, kTolerance);
@@ -213,8 +222,8 @@ TEST(AffineMatrices, DecomposeTakesApartWhatComposeBuilt) {
 TEST(AffineMatrices, AMirrorDecomposesToANegativeXScale) {
   RandomValues random;
   for (const Vec3& mirror : {Vec3{1, -1, 1}, Vec3{1, 1, -1}, Vec3{-1, -1, -1}}) {
-    const Matrix4x4 m = Compose({{1, 2, 3}, random.UnitQuaternion(), {2 * mirror.x, 3 * mirror.y,
-                                                                      4 * mirror.z}});
+    const Matrix4x4 m =
+        Compose({{1, 2, 3}, random.UnitQuaternion(), {2 * mirror.x, 3 * mirror.y, 4 * mirror.z}});
     const Decomposed found = Decompose(m);
     ExpectVectorNear(found.scale, {-2, 3, 4}, kTolerance);
     ExpectMatrixNear(Compose(found), m, kTolerance);
