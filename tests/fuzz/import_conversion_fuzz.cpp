@@ -52,12 +52,18 @@ class ModelBytes {
   // Mostly an ordinary number; now and then one that breaks arithmetic.
   double Number() {
     switch (data_.ConsumeIntegralInRange(0, 19)) {
-      case 0: return std::numeric_limits<double>::quiet_NaN();
-      case 1: return std::numeric_limits<double>::infinity();
-      case 2: return -1e300;
-      case 3: return 1e300;
-      case 4: return 0.0;
-      default: return data_.ConsumeFloatingPointInRange(-4.0, 4.0);
+      case 0:
+        return std::numeric_limits<double>::quiet_NaN();
+      case 1:
+        return std::numeric_limits<double>::infinity();
+      case 2:
+        return -1e300;
+      case 3:
+        return 1e300;
+      case 4:
+        return 0.0;
+      default:
+        return data_.ConsumeFloatingPointInRange(-4.0, 4.0);
     }
   }
   Vec3 Vector() { return {Number(), Number(), Number()}; }
@@ -76,12 +82,14 @@ class ModelBytes {
     SourceModel model;
     model.format = "fuzz";
     const int nodes = Count(kMaxNodes);
-    for (int node = 0; node < nodes; ++node) model.nodes.push_back({Name(), Index(nodes), Matrix()});
+    for (int node = 0; node < nodes; ++node)
+      model.nodes.push_back({Name(), Index(nodes), Matrix()});
     const int meshes = Count(kMaxMeshes);
     for (int mesh = 0; mesh < meshes; ++mesh) model.meshes.push_back(Mesh(nodes));
     const int materials = Count(2);
     for (int material = 0; material < materials; ++material) {
-      model.materials.push_back({Name(), {1, 1, 1, 1}, Index(1), AlphaUse::Opaque, Flag(), Number()});
+      model.materials.push_back(
+          {Name(), {1, 1, 1, 1}, Index(1), AlphaUse::Opaque, Flag(), Number()});
     }
     if (Flag()) model.images.push_back(Image());
     const int clips = Count(kMaxClips);
@@ -104,11 +112,15 @@ class ModelBytes {
     for (int i = Flag() ? Count(kMaxPositions) : 0; i > 0; --i) {
       mesh.uvs.push_back({static_cast<float>(Number()), static_cast<float>(Number())});
     }
-    const auto vertex = [&] { return data_.ConsumeIntegralInRange<std::uint32_t>(0, kMaxPositions + 1); };
-    for (int i = Count(kMaxTriangles); i > 0; --i) mesh.triangles.push_back({vertex(), vertex(), vertex()});
+    const auto vertex = [&] {
+      return data_.ConsumeIntegralInRange<std::uint32_t>(0, kMaxPositions + 1);
+    };
+    for (int i = Count(kMaxTriangles); i > 0; --i)
+      mesh.triangles.push_back({vertex(), vertex(), vertex()});
     for (int i = Count(kMaxBones); i > 0; --i) {
       SourceBone bone{Index(nodes), Matrix(), {}};
-      for (int w = Count(kMaxWeights); w > 0; --w) bone.weights.push_back({vertex(), static_cast<float>(Number())});
+      for (int w = Count(kMaxWeights); w > 0; --w)
+        bone.weights.push_back({vertex(), static_cast<float>(Number())});
       mesh.bones.push_back(std::move(bone));
     }
     for (int i = Count(kMaxMorphs); i > 0; --i) {
@@ -125,7 +137,8 @@ class ModelBytes {
     image.source = Name();
     image.width = Count(kMaxImageSide);
     image.height = Count(kMaxImageSide);
-    image.rgba = data_.ConsumeBytes<std::uint8_t>(static_cast<std::size_t>(Count(4 * kMaxImageSide * kMaxImageSide)));
+    image.rgba = data_.ConsumeBytes<std::uint8_t>(
+        static_cast<std::size_t>(Count(4 * kMaxImageSide * kMaxImageSide)));
     return image;
   }
 
@@ -148,7 +161,8 @@ class ModelBytes {
     for (int i = Count(2); i > 0; --i) {
       clip.morphs.push_back({Index(meshes), Keys<std::vector<double>>([&] {
                                std::vector<double> weights;
-                               for (int w = Count(kMaxMorphs); w > 0; --w) weights.push_back(Number());
+                               for (int w = Count(kMaxMorphs); w > 0; --w)
+                                 weights.push_back(Number());
                                return weights;
                              })});
     }
@@ -176,13 +190,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Rig& rig = *built.rig;
   CharacterPackage character;
   MotionTimeline timeline(rig);
-  const std::int32_t clips = AddClipActions(source, rig, timeline, character.actions, firstClipId, report);
+  const std::int32_t clips =
+      AddClipActions(source, rig, timeline, character.actions, firstClipId, report);
   if (options.motions) {
     IconvCodePages codePages;
     AddGeneratedMotions(rig, options, firstClipId + clips, timeline, codePages, character);
   }
   AssembleCharacter(std::move(rig), timeline, character);
-  const SceneWriteResult scene = WriteScene(character.model, character.scene, SceneStorage::Scrambled);
+  const SceneWriteResult scene =
+      WriteScene(character.model, character.scene, SceneStorage::Scrambled);
   if (!scene.ok()) {
     std::fprintf(stderr, "the scene writer refused: %s\n", scene.error.c_str());
     std::abort();  // the conversion made something a scene cannot hold

@@ -27,7 +27,8 @@ void AddStillIdle(MotionTimeline& timeline, ActionTable& actions) {
 // The random actions the clips give when they are all there is: ids 1 on, without a gap.
 std::int32_t ClipActionCount(const ActionTable& actions) {
   std::int32_t count = 0;
-  while (count < kLastRandomId && actions[static_cast<std::size_t>(count + 1)].id == count + 1) ++count;
+  while (count < kLastRandomId && actions[static_cast<std::size_t>(count + 1)].id == count + 1)
+    ++count;
   return count;
 }
 
@@ -44,7 +45,8 @@ void RestAtActionEnds(const ActionTable& actions, KeyedTracks& tracks) {
 
 bool HasScale(const RigJoint& joint, const KeyedTracks& tracks) {
   if (joint.restScale != Vec3{1, 1, 1}) return true;
-  for (const JointChannel channel : {JointChannel::ScaleX, JointChannel::ScaleY, JointChannel::ScaleZ}) {
+  for (const JointChannel channel :
+       {JointChannel::ScaleX, JointChannel::ScaleY, JointChannel::ScaleZ}) {
     if (tracks.HasKeys(JointTrackName(joint, channel))) return true;
   }
   return false;
@@ -53,11 +55,14 @@ bool HasScale(const RigJoint& joint, const KeyedTracks& tracks) {
 // The joints carry their rest rotation in their rotate curves, not in a joint orientation, so
 // that every motion keys the same angles the rest pose is given in.
 std::unique_ptr<JOINT> JointRecord(const RigJoint& joint, const KeyedTracks& tracks) {
-  const auto curve = [&](JointChannel channel) { return tracks.Curve(JointTrackName(joint, channel)); };
+  const auto curve = [&](JointChannel channel) {
+    return tracks.Curve(JointTrackName(joint, channel));
+  };
   auto record = std::make_unique<JOINT>();
   record->name = joint.name;
   record->parent = joint.parent;
-  record->translation = {joint.restTranslation.x, joint.restTranslation.y, joint.restTranslation.z, 1.0};
+  record->translation = {joint.restTranslation.x, joint.restTranslation.y, joint.restTranslation.z,
+                         1.0};
   record->rotationLimits = joint.limits;
   record->translateX = curve(JointChannel::TranslateX);
   record->translateY = curve(JointChannel::TranslateY);
@@ -77,7 +82,8 @@ std::unique_ptr<JOINT> JointRecord(const RigJoint& joint, const KeyedTracks& tra
 void AddMeshes(Rig& rig, const KeyedTracks& tracks, CharacterModel& model) {
   for (std::size_t index = 0; index < rig.meshes.size(); ++index) {
     MESH& mesh = *rig.meshes[index];
-    for (const std::string& track : rig.morphTracks[index]) mesh.blendWeights.push_back(tracks.Curve(track));
+    for (const std::string& track : rig.morphTracks[index])
+      mesh.blendWeights.push_back(tracks.Curve(track));
     model.AddMesh(std::move(rig.meshes[index]));
   }
 }

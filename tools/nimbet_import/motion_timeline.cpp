@@ -4,11 +4,10 @@
 
 MotionTimeline::MotionTimeline(const Rig& rig) {
   for (const RigJoint& joint : rig.joints) {
-    const double rests[] = {joint.restTranslation.x, joint.restTranslation.y,
-                            joint.restTranslation.z, joint.restEuler.x,
-                            joint.restEuler.y,       joint.restEuler.z,
-                            joint.restScale.x,       joint.restScale.y,
-                            joint.restScale.z};
+    const double rests[] = {
+        joint.restTranslation.x, joint.restTranslation.y, joint.restTranslation.z,
+        joint.restEuler.x,       joint.restEuler.y,       joint.restEuler.z,
+        joint.restScale.x,       joint.restScale.y,       joint.restScale.z};
     for (std::size_t channel = 0; channel < std::size(rests); ++channel) {
       tracks_.SetRest(JointTrackName(joint, static_cast<JointChannel>(channel)), rests[channel]);
     }

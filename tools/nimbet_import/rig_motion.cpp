@@ -20,12 +20,12 @@ std::string MorphTrackName(std::int32_t sourceMesh, std::int32_t morph) {
 
 Vec3 TurnedEuler(const Rig& rig, std::int32_t index, const Quaternion& turn) {
   const RigJoint& joint = rig.joints[static_cast<std::size_t>(index)];
-  const Quaternion parent =
-      joint.parent >= 0 ? rig.joints[static_cast<std::size_t>(joint.parent)].worldRotation
-                        : Quaternion{};
+  const Quaternion parent = joint.parent >= 0
+                                ? rig.joints[static_cast<std::size_t>(joint.parent)].worldRotation
+                                : Quaternion{};
   // turn · parent · rest = parent · local, so local = parent⁻¹ · turn · parent · rest.
-  const Quaternion local = Multiply(
-      Conjugate(parent), Multiply(Normalised(turn), Multiply(parent, joint.restRotation)));
+  const Quaternion local =
+      Multiply(Conjugate(parent), Multiply(Normalised(turn), Multiply(parent, joint.restRotation)));
   return StorableAngles(NearestEquivalent(EulerDegrees(local), joint.restEuler));
 }
 

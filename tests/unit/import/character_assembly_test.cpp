@@ -76,12 +76,14 @@ Imported Import(const SourceModel& source, bool motions) {
   BuiltRig built = BuildForTest(source);
   MotionTimeline timeline(built.rig);
   CharacterPackage& character = *imported.character;
-  imported.clipActions = AddClipActions(source, built.rig, timeline, character.actions, 1, built.report);
+  imported.clipActions =
+      AddClipActions(source, built.rig, timeline, character.actions, 1, built.report);
   if (motions) {
     IconvCodePages codePages;
     ImportOptions options;
     options.name = "Fixture";
-    AddGeneratedMotions(built.rig, options, 1 + imported.clipActions, timeline, codePages, character);
+    AddGeneratedMotions(built.rig, options, 1 + imported.clipActions, timeline, codePages,
+                        character);
   }
   imported.joints = built.rig.joints;
   imported.jointOfNode = built.rig.jointOfNode;
@@ -91,7 +93,8 @@ Imported Import(const SourceModel& source, bool motions) {
 }
 
 std::string SceneText(const CharacterPackage& character) {
-  const SceneWriteResult written = WriteScene(character.model, character.scene, SceneStorage::Plain);
+  const SceneWriteResult written =
+      WriteScene(character.model, character.scene, SceneStorage::Plain);
   EXPECT_TRUE(written.ok()) << written.error;
   return written.text;
 }
@@ -119,7 +122,8 @@ TEST_P(AssembledCharacter, IsWrittenAndReadBackAsItIs) {
   }
   EXPECT_EQ(scene.options.firstFrame, 0);
   EXPECT_EQ(scene.options.lastFrame, Character().scene.lastFrame);
-  EXPECT_EQ(scene.model.cameras[static_cast<std::size_t>(scene.model.currentCamera)]->name, "persp");
+  EXPECT_EQ(scene.model.cameras[static_cast<std::size_t>(scene.model.currentCamera)]->name,
+            "persp");
   EXPECT_EQ(scene.screen.windowWidth, 240);
   EXPECT_EQ(scene.screen.windowHeight, 320);
   EXPECT_EQ(scene.behaviour.randomMax, Character().scene.randomAction->count);
@@ -127,8 +131,8 @@ TEST_P(AssembledCharacter, IsWrittenAndReadBackAsItIs) {
 
 TEST_P(AssembledCharacter, LeavesTheSceneCheckNothingToSay) {
   const std::string scene = SceneText(Character());
-  const MessageFileText messages = WriteMessageFile(
-      Character().actions, Character().startupMessage, Character().startupMessageSeconds);
+  const MessageFileText messages = WriteMessageFile(Character().actions, Character().startupMessage,
+                                                    Character().startupMessageSeconds);
   ASSERT_EQ(messages.error, "");
   std::set<std::string> files;
   for (const TextureFile& texture : Character().textures) files.insert(texture.fileName);
@@ -171,9 +175,12 @@ TEST_P(AssembledCharacter, KeysEveryMovedTrackAtRestAtFrameZero) {
     const JOINT& joint = *model.joints[i];
     const RigJoint& rest = imported_.joints[i];
     const std::pair<const ANIM*, double> channels[] = {
-        {joint.translateX.get(), rest.restTranslation.x}, {joint.translateY.get(), rest.restTranslation.y},
-        {joint.translateZ.get(), rest.restTranslation.z}, {joint.rotateX.get(), rest.restEuler.x},
-        {joint.rotateY.get(), rest.restEuler.y},          {joint.rotateZ.get(), rest.restEuler.z}};
+        {joint.translateX.get(), rest.restTranslation.x},
+        {joint.translateY.get(), rest.restTranslation.y},
+        {joint.translateZ.get(), rest.restTranslation.z},
+        {joint.rotateX.get(), rest.restEuler.x},
+        {joint.rotateY.get(), rest.restEuler.y},
+        {joint.rotateZ.get(), rest.restEuler.z}};
     for (const auto& [curve, value] : channels) {
       ASSERT_NE(curve, nullptr) << joint.name;
       if (curve->keyTimes.size() == 1) continue;  // a value that never changes
@@ -204,9 +211,10 @@ const ANIM& Curve(const CharacterModel& model, const std::string& joint, JointCh
   EXPECT_NE(record, nullptr) << joint;
   static const std::unique_ptr<ANIM> kNone = OneKeyCurve(0.0);
   if (record == nullptr) return *kNone;
-  const std::unique_ptr<ANIM>* curves[] = {&record->translateX, &record->translateY, &record->translateZ,
-                                           &record->rotateX,    &record->rotateY,    &record->rotateZ,
-                                           &record->scaleX,     &record->scaleY,     &record->scaleZ};
+  const std::unique_ptr<ANIM>* curves[] = {
+      &record->translateX, &record->translateY, &record->translateZ,
+      &record->rotateX,    &record->rotateY,    &record->rotateZ,
+      &record->scaleX,     &record->scaleY,     &record->scaleZ};
   return **curves[static_cast<std::size_t>(channel)];
 }
 
@@ -227,8 +235,8 @@ TEST(AssembleCharacter, WithoutMotionsIdlesAtRestAndPlaysTheClipsAtRandom) {
   EXPECT_EQ(character.scene.actions, &character.actions);
 
   // The idle holds the head at rest; each clip keeps its own turn up to its ends.
-  const RigJoint& head =
-      imported.joints[static_cast<std::size_t>(imported.jointOfNode[static_cast<std::size_t>(kHeadNode)])];
+  const RigJoint& head = imported.joints[static_cast<std::size_t>(
+      imported.jointOfNode[static_cast<std::size_t>(kHeadNode)])];
   const ANIM& turn = Curve(character.model, head.name, JointChannel::RotateY);
   for (std::int32_t frame = idle.firstFrame; frame <= idle.lastFrame; ++frame) {
     EXPECT_EQ(At(turn, frame), head.restEuler.y) << frame;
@@ -241,7 +249,8 @@ TEST(AssembleCharacter, WithoutMotionsIdlesAtRestAndPlaysTheClipsAtRandom) {
   // Its smile too, on the morph target's weight.
   const MESH* face = nullptr;
   for (std::size_t i = 0; i < imported.morphTracks.size(); ++i) {
-    if (imported.morphTracks[i].size() == kFaceMorphs.size()) face = character.model.meshes[i].get();
+    if (imported.morphTracks[i].size() == kFaceMorphs.size())
+      face = character.model.meshes[i].get();
   }
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->blendWeights.size(), kFaceMorphs.size());
@@ -256,7 +265,8 @@ TEST(AssembleCharacter, WithMotionsKeepsTheirRandomActionsAndIdle) {
   EXPECT_NE(character.actions[0].name, "");
   ASSERT_TRUE(character.scene.randomAction);
   EXPECT_GT(character.scene.randomAction->count, 1);
-  for (const std::size_t id : {98, 99}) EXPECT_EQ(character.actions[id].id, static_cast<std::int32_t>(id));
+  for (const std::size_t id : {98, 99})
+    EXPECT_EQ(character.actions[id].id, static_cast<std::int32_t>(id));
 }
 
 }  // namespace

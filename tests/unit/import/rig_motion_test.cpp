@@ -33,8 +33,9 @@ Rig TwistedChain() {
     joint.restTranslation = index == 0 ? Vec3{0, -48, 0} : Vec3{0, 12, 3};
     joint.restRotation = RandomRotation(engine);
     joint.restEuler = EulerDegrees(joint.restRotation);
-    joint.worldRotation =
-        index == 0 ? joint.restRotation : Multiply(rig.joints.back().worldRotation, joint.restRotation);
+    joint.worldRotation = index == 0
+                              ? joint.restRotation
+                              : Multiply(rig.joints.back().worldRotation, joint.restRotation);
     rig.joints.push_back(joint);
   }
   return rig;
@@ -80,7 +81,8 @@ TEST(TurnedEuler, TurnsTheJointsSubtreeAboutItInTheCharactersSpace) {
       const std::vector<std::unique_ptr<JOINT>> posed =
           Posed(rig, index, TurnedEuler(rig, index, turn));
       const Vec3 pivot = WorldPosition(*rest[static_cast<std::size_t>(index)]);
-      for (std::size_t joint = static_cast<std::size_t>(index); joint < rig.joints.size(); ++joint) {
+      for (std::size_t joint = static_cast<std::size_t>(index); joint < rig.joints.size();
+           ++joint) {
         SCOPED_TRACE(testing::Message() << "joint " << index << " turned, joint " << joint);
         ExpectRotation(*posed[joint], Multiply(turn, rig.joints[joint].worldRotation));
         ExpectNear(WorldPosition(*posed[joint]),
