@@ -272,6 +272,42 @@ TEST(ModelFile, EmbeddedImageIsTheFilesBytes) {
   EXPECT_EQ(skin->image, 0);
 }
 
+struct MaterialCase {
+  const char* name;
+  json material;  // members put on the test model's material
+  AlphaUse alpha;
+  bool doubleSided;
+  float opacity;
+};
+
+const MaterialCase kMaterialCases[] = {
+    {"Opaque", json::object(), AlphaUse::Opaque, false, 1.0f},
+    {"Masked", {{"alphaMode", "MASK"}, {"doubleSided", true}}, AlphaUse::Mask, true, 1.0f},
+    // The colour's alpha is the opacity once, not its square.
+    {"Blended",
+     {{"alphaMode", "BLEND"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0.5, 0.25, 0.5}}}}},
+     AlphaUse::Blend,
+     false,
+     0.5f},
+};
+
+class GltfMaterials : public testing::TestWithParam<MaterialCase> {};
+
+TEST_P(GltfMaterials, SayHowTheyUseAlpha) {
+  GltfParts parts = MakeHumanoidParts();
+  parts.json["materials"][0].update(GetParam().material, /*merge_objects=*/true);
+  const SourceModel model = ReadParts(parts);
+  const auto skin =
+      std::ranges::find(model.materials, std::string(kMaterialName), &SourceMaterial::name);
+  ASSERT_NE(skin, model.materials.end());
+  EXPECT_EQ(skin->alpha, GetParam().alpha);
+  EXPECT_EQ(skin->doubleSided, GetParam().doubleSided);
+  EXPECT_FLOAT_EQ(skin->diffuse[3], GetParam().opacity);
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelFile, GltfMaterials, testing::ValuesIn(kMaterialCases),
+                         CaseName<MaterialCase>);
+
 // glTF's texture coordinates put v = 0 at the image's top row, as SourceMesh does: they come
 // through unchanged (assimp turns them upside down as it reads, and back again).
 TEST(ModelFile, TextureCoordinatesKeepTheTopRowAtZero) {

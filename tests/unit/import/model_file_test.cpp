@@ -252,6 +252,21 @@ TEST(ModelFile, FbxSaysWhichAxisIsUp) {
   EXPECT_EQ(result.model->upAxis, UpAxis::Y);
 }
 
+// An FBX file keeps its image inside, under the name of the file it once was on the author's
+// machine; it is read from there, not looked for on disk.
+TEST(ModelFile, FbxEmbeddedImageIsReadFromTheFile) {
+  READ_TEST_MODEL(result, "FBX/embedded_ascii/box.FBX");
+  const SourceModel& model = *result.model;
+  EXPECT_EQ(model.upAxis, UpAxis::Z);
+  ASSERT_EQ(model.images.size(), 1u);
+  const std::vector<std::uint8_t> pngSignature{0x89, 'P', 'N', 'G'};
+  ASSERT_GT(model.images[0].encoded.size(), 4u);
+  EXPECT_TRUE(
+      std::equal(pngSignature.begin(), pngSignature.end(), model.images[0].encoded.begin()));
+  EXPECT_EQ(model.materials[0].image, 0);
+  EXPECT_TRUE(model.dropped.empty());
+}
+
 TEST(ModelFile, ColladaTextureIsReadFromBesideTheModel) {
   READ_TEST_MODEL(result, "Collada/duck.dae");
   const SourceModel& model = *result.model;
