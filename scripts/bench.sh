@@ -8,7 +8,7 @@ cd "$root"
 
 bash scripts/setup.sh
 bash scripts/build.sh native-release windows-x86_64 | { grep -v '^\[' || true; }
-for bench in scene_load_bench curve_bench skinning_bench; do
+for bench in scene_load_bench curve_bench skinning_bench import_bench; do
   printf '\n== %s\n' "$bench"
   "build/native-release/$bench"
 done

@@ -5,6 +5,7 @@
 
 #include "tools/make_character/character_package.h"
 #include "tools/nimbet_import/import_arguments.h"
+#include "tools/nimbet_import/model_folder_files.h"
 
 namespace fs = std::filesystem;
 

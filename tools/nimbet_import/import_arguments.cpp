@@ -35,11 +35,6 @@ std::filesystem::path Utf8Path(const std::string& text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-std::string PathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 ImportArguments ParseImportArguments(std::span<const std::string> arguments) {
   ImportArguments parsed;
   const auto fail = [&parsed](std::string message) {

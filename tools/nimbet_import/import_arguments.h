@@ -19,6 +19,5 @@ struct ImportArguments {
 ImportArguments ParseImportArguments(std::span<const std::string> arguments);
 
 // A path from UTF-8 text, on every system (a plain std::string would be read in the Windows
-// ANSI code page there).
+// ANSI code page there). PathText (model_folder_files.h) turns one back into UTF-8.
 std::filesystem::path Utf8Path(const std::string& text);
-std::string PathText(const std::filesystem::path& path);  // UTF-8

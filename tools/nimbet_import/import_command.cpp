@@ -11,6 +11,7 @@
 #include "tools/nimbet_import/folder_replacement.h"
 #include "tools/nimbet_import/generated_motions.h"
 #include "tools/nimbet_import/import_arguments.h"
+#include "tools/nimbet_import/model_folder_files.h"
 #include "tools/nimbet_import/import_report.h"
 #include "tools/nimbet_import/model_file.h"
 #include "tools/nimbet_import/motion_timeline.h"
