@@ -14,8 +14,8 @@ from pathlib import Path
 import pytest
 
 from harness import ROOT_COLOUR, Rect, build_dir, wait_until
-from test_balloon import (SOME_TEXT_PIXELS, balloon_after_right_clicks, shown_balloon,
-                          text_pixels, wait_for_balloon_hidden)
+from test_balloon import (KEY, SOME_TEXT_PIXELS, START, balloon_after_right_clicks,
+                          shown_balloon, text_pixels, wait_for_balloon_hidden)
 from test_drawing import WINDOW_CLASS, balloon_area, changed_points, drawn_pixels, outside_balloon
 
 REPO_ROOT = Path(__file__).resolve().parents[2]
@@ -81,12 +81,13 @@ def figure_box(points) -> Rect:
     return Rect(min(xs), min(ys), max(xs) + 1, max(ys) + 1)
 
 
-def head_point(points, box: Rect) -> tuple[int, int]:
+def head_point(points, window_width: int) -> tuple[int, int]:
     """A window-relative point on the head: a little below the highest drawn pixel of the
-    figure's middle column, which the arms never cover however they move."""
-    middle = (box.left + box.right) // 2
-    top = min(y for x, y in points if abs(x - middle) <= 2)
-    return middle, top + max(4, box.height // 30)
+    window's middle column, where the character stands and its arms never reach."""
+    middle = window_width // 2
+    column = [y for x, y in points if abs(x - middle) <= 2]
+    top = min(column)
+    return middle, top + max(4, (max(column) - top) // 30)
 
 
 @pytest.mark.parametrize("variant", [["--vrm1"], ["--vrm0", "--mixamo"]],
@@ -95,6 +96,8 @@ def test_an_imported_humanoid_stands_moves_and_answers_a_click_on_its_head(deskt
                                                                            variant):
     folder = desktop.workdir / "alice"
     import_natively(make_model(desktop.workdir / "alice.vrm", *variant), folder)
+    desktop.registry.write_dword(KEY, "winx", START[0])  # clear of the tray, the balloon in view
+    desktop.registry.write_dword(KEY, "winy", START[1])
     program = desktop.start_nimbet(cwd=folder)
     window = desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20)
     rect = window.rect
@@ -103,8 +106,8 @@ def test_an_imported_humanoid_stands_moves_and_answers_a_click_on_its_head(deskt
     shown_balloon(desktop, program, timeout=20)  # the start-up message
     wait_for_balloon_hidden(desktop)
 
-    # Upright and filling the window as the default character does: taller than wide, most of
-    # the window's height, nothing drawn outside the window.
+    # Upright and filling the window as the default character does: most of the window's
+    # height, its head (the top of its middle column) near the top, its feet near the bottom.
     screen = desktop.screenshot(artifacts / "standing.png")
     drawn = outside_balloon(drawn_pixels(screen, rect, ROOT_COLOUR),
                             [Rect(r.left - rect.left, r.top - rect.top,
@@ -112,7 +115,9 @@ def test_an_imported_humanoid_stands_moves_and_answers_a_click_on_its_head(deskt
                              for r in balloon_area(desktop, program)])
     box = figure_box(drawn)
     assert box.height > rect.height * 0.6, box
-    assert box.height > box.width * 1.5, box
+    head = head_point(drawn, rect.width)
+    assert head[1] < rect.height // 4, head
+    assert box.bottom > rect.height * 3 // 4, box
 
     # Moving: breathing, blinking, turning or acting, some pixels change within a second or two.
     shots = [screen]
@@ -121,7 +126,6 @@ def test_an_imported_humanoid_stands_moves_and_answers_a_click_on_its_head(deskt
         shots.append(desktop.screenshot())
     assert max(len(changed_points(a, b, rect)) for a, b in zip(shots, shots[1:])) > 50
 
-    head = head_point(drawn, box)
     balloon = balloon_after_right_clicks(desktop, program, (rect.left + head[0],
                                                              rect.top + head[1]))
     image = desktop.screenshot_rect(balloon.rect)

@@ -33,8 +33,11 @@ std::string UniqueNames::Claim(std::string_view wanted, std::string_view fallbac
   base.resize(std::min(base.size(), limit_));
   std::string name = base;
   for (std::size_t number = 2; taken_.count(name) != 0; ++number) {
-    const std::string suffix = "_" + std::to_string(number);
-    name = base.substr(0, limit_ - std::min(limit_, suffix.size())) + suffix;
+    // Appended piece by piece: GCC 12 at -O3 warns of an overlap (-Wrestrict) in operator+ here.
+    std::string suffix(1, '_');
+    suffix += std::to_string(number);
+    name.assign(base, 0, limit_ - std::min(limit_, suffix.size()));
+    name += suffix;
   }
   taken_.insert(name);
   return name;
