@@ -4,6 +4,7 @@
 #include "tools/nimbet_import/character_rig.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "scene/scene_lexer.h"
@@ -68,7 +69,8 @@ bool WithinReach(const std::vector<ConvertedMesh>& meshes) {
 }
 
 // Which images the meshes show, and whether any of them shows through one.
-std::vector<ImageUse> ImageUses(const SourceModel& source, const std::vector<ConvertedMesh>& meshes) {
+std::vector<ImageUse> ImageUses(const SourceModel& source,
+                                const std::vector<ConvertedMesh>& meshes) {
   std::vector<ImageUse> uses(source.images.size());
   for (const ConvertedMesh& mesh : meshes) {
     const std::int32_t material = source.meshes[static_cast<std::size_t>(mesh.source)].material;
@@ -119,8 +121,9 @@ RigResult BuildRig(const SourceModel& source, const ImportOptions& options, Impo
   const BindPose bind = ChooseJoints(source, nodeWorlds, rig);
   if (!bind.error.empty()) return Failure(bind.error);
   if (rig.joints.size() > kMaxJoints) {
-    return Failure("the model has " + std::to_string(rig.joints.size()) + " joints, more than the " +
-                   std::to_string(kMaxJoints) + " a character can move");
+    return Failure("the model has " + std::to_string(rig.joints.size()) +
+                   " joints, more than the " + std::to_string(kMaxJoints) +
+                   " a character can move");
   }
   MapHumanoid(source, rig);
 
@@ -142,6 +145,9 @@ RigResult BuildRig(const SourceModel& source, const ImportOptions& options, Impo
   report.trianglesBefore = TriangleCount(meshes);
   SimplifyMeshes(meshes, source, options.maxTriangles, report);
   report.trianglesAfter = TriangleCount(meshes);
+  // Triangles of no area are all that some meshes hold, and simplifying leaves none of them.
+  std::erase_if(meshes, [](const ConvertedMesh& mesh) { return mesh.triangles.empty(); });
+  if (meshes.empty()) return Failure("the model has no triangles with an area to draw");
 
   ConvertedTextures textures = ConvertTextures(source, ImageUses(source, meshes), report);
   UniqueNames meshNames(kNodeNameLimit);

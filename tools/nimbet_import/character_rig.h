@@ -83,6 +83,9 @@ struct RigResult {
   std::string error;  // one line: why nothing can be made of the model
 };
 
+// Sets the report's counts (meshes, triangles before and after simplification, joints, blend
+// shapes, textures, humanoid) and adds a line to its dropped list for each thing it leaves out;
+// the model reader's own lines (source.dropped) are the caller's to copy.
 RigResult BuildRig(const SourceModel& source, const ImportOptions& options, ImportReport& report);
 
 // The name of a joint's channel track ("hips.rotateX"), and of a morph target's weight track,

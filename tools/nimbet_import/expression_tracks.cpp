@@ -13,8 +13,9 @@ namespace {
 // Adds a track to an expression once; a binding the file repeats keeps its first weight.
 void Bind(Rig& rig, Expression expression, const std::string& track, double weight) {
   std::vector<MorphTrack>& tracks = rig.expressions[static_cast<std::size_t>(expression)];
-  const bool bound = std::any_of(tracks.begin(), tracks.end(),
-                                 [&](const MorphTrack& existing) { return existing.track == track; });
+  const bool bound = std::any_of(tracks.begin(), tracks.end(), [&](const MorphTrack& existing) {
+    return existing.track == track;
+  });
   if (!bound) tracks.push_back({track, std::isfinite(weight) ? std::clamp(weight, 0.0, 1.0) : 1.0});
 }
 
@@ -36,8 +37,8 @@ void BindByName(const SourceModel& source, const std::set<std::string>& tracks, 
   for (std::size_t mesh = 0; mesh < source.meshes.size(); ++mesh) {
     const std::vector<SourceMorphTarget>& morphs = source.meshes[mesh].morphs;
     for (std::size_t morph = 0; morph < morphs.size(); ++morph) {
-      const std::string track = MorphTrackName(static_cast<std::int32_t>(mesh),
-                                               static_cast<std::int32_t>(morph));
+      const std::string track =
+          MorphTrackName(static_cast<std::int32_t>(mesh), static_cast<std::int32_t>(morph));
       const std::optional<Expression> expression = ExpressionOfMorphName(morphs[morph].name);
       if (expression && tracks.count(track) != 0) Bind(rig, *expression, track, 1.0);
     }

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr HumanBone kEssentialBones[] = {
-    HumanBone::Hips,         HumanBone::Spine,         HumanBone::Head,
-    HumanBone::LeftUpperArm, HumanBone::RightUpperArm, HumanBone::LeftUpperLeg,
-    HumanBone::RightUpperLeg};
+constexpr HumanBone kEssentialBones[] = {HumanBone::Hips,          HumanBone::Spine,
+                                         HumanBone::Head,          HumanBone::LeftUpperArm,
+                                         HumanBone::RightUpperArm, HumanBone::LeftUpperLeg,
+                                         HumanBone::RightUpperLeg};
 
 std::int32_t& JointOf(Rig& rig, HumanBone bone) {
   return rig.human[static_cast<std::size_t>(bone)];

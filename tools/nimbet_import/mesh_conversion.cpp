@@ -52,7 +52,8 @@ std::vector<Triangle> UsableTriangles(const SourceMesh& mesh, bool mirrored, Imp
   std::vector<Triangle> triangles;
   triangles.reserve(mesh.triangles.size());
   for (const Triangle& t : mesh.triangles) {
-    if (std::any_of(t.begin(), t.end(), [&](std::uint32_t i) { return i >= mesh.positions.size(); })) {
+    if (std::any_of(t.begin(), t.end(),
+                    [&](std::uint32_t i) { return i >= mesh.positions.size(); })) {
       continue;
     }
     triangles.push_back(mirrored ? Triangle{t[0], t[2], t[1]} : t);
@@ -74,7 +75,8 @@ void PlaceNormals(const SourceMesh& mesh, const Matrix4x4& world, ConvertedMesh&
   if (mesh.normals.size() == mesh.positions.size() && AllFinite(mesh.normals)) {
     const Matrix4x4 inverse = InverseAffine(world);
     converted.normals.reserve(mesh.normals.size());
-    for (const Vec3& normal : mesh.normals) converted.normals.push_back(PlaceNormal(inverse, normal));
+    for (const Vec3& normal : mesh.normals)
+      converted.normals.push_back(PlaceNormal(inverse, normal));
     return;
   }
   if (!mesh.normals.empty()) {
@@ -86,7 +88,8 @@ void PlaceNormals(const SourceMesh& mesh, const Matrix4x4& world, ConvertedMesh&
 }
 
 // The scene counts texture rows from the bottom of the image, the model from the top.
-void FlipTextureCoordinates(const SourceMesh& mesh, ConvertedMesh& converted, ImportReport& report) {
+void FlipTextureCoordinates(const SourceMesh& mesh, ConvertedMesh& converted,
+                            ImportReport& report) {
   if (mesh.uvs.size() == mesh.positions.size() && AllFinite(mesh.uvs)) {
     converted.uvs.reserve(mesh.uvs.size());
     for (const auto& uv : mesh.uvs) converted.uvs.push_back({uv[0], 1.0 - double{uv[1]}});
@@ -128,12 +131,15 @@ std::vector<JointWeight> CollectWeights(const SourceModel& source, const SourceM
   std::vector<JointWeight> weights;
   std::size_t unusable = 0;
   for (const SourceBone& bone : mesh.bones) {
-    const bool isJoint = bone.node >= 0 && static_cast<std::size_t>(bone.node) < source.nodes.size();
+    const bool isJoint =
+        bone.node >= 0 && static_cast<std::size_t>(bone.node) < source.nodes.size();
     for (const BoneWeight& w : bone.weights) {
-      if (!isJoint || w.vertex >= mesh.positions.size() || !std::isfinite(w.weight) || w.weight < 0) {
+      if (!isJoint || w.vertex >= mesh.positions.size() || !std::isfinite(w.weight) ||
+          w.weight < 0) {
         ++unusable;
       } else if (w.weight > 0) {
-        weights.push_back({w.vertex, rig.jointOfNode[static_cast<std::size_t>(bone.node)], w.weight});
+        weights.push_back(
+            {w.vertex, rig.jointOfNode[static_cast<std::size_t>(bone.node)], w.weight});
       }
     }
   }
@@ -200,9 +206,12 @@ Converted ConvertMesh(const SourceModel& source, std::int32_t index,
                       std::span<const Matrix4x4> nodeWorlds, const Rig& rig, ImportReport& report) {
   const SourceMesh& mesh = source.meshes[static_cast<std::size_t>(index)];
   const bool placed = mesh.node >= 0 && static_cast<std::size_t>(mesh.node) < nodeWorlds.size();
-  const Matrix4x4& world = placed ? nodeWorlds[static_cast<std::size_t>(mesh.node)] : kIdentityMatrix;
-  if (!IsFinite(world)) return {{}, "the placement of " + Named(mesh) + " holds a number that is not finite"};
-  if (!AllFinite(mesh.positions)) return {{}, Named(mesh) + " has a position that is not a finite number"};
+  const Matrix4x4& world =
+      placed ? nodeWorlds[static_cast<std::size_t>(mesh.node)] : kIdentityMatrix;
+  if (!IsFinite(world))
+    return {{}, "the placement of " + Named(mesh) + " holds a number that is not finite"};
+  if (!AllFinite(mesh.positions))
+    return {{}, Named(mesh) + " has a position that is not a finite number"};
 
   ConvertedMesh converted;
   converted.source = index;
@@ -280,8 +289,8 @@ std::int32_t DominantJoint(const ConvertedMesh& mesh, const Triangle& triangle) 
     for (const Influence& influence : mesh.skins[corner]) {
       if (influence.weight <= 0.0) break;
       const auto end = sums.begin() + static_cast<std::ptrdiff_t>(count);
-      const auto found = std::find_if(sums.begin(), end,
-                                 [&](const Influence& sum) { return sum.joint == influence.joint; });
+      const auto found = std::find_if(
+          sums.begin(), end, [&](const Influence& sum) { return sum.joint == influence.joint; });
       if (found == end) {
         *found = {influence.joint, 0.0};
         ++count;
@@ -290,15 +299,17 @@ std::int32_t DominantJoint(const ConvertedMesh& mesh, const Triangle& triangle) 
     }
   }
   if (count == 0) return 0;
-  const auto strongest = std::min_element(
-      sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(count), [](const Influence& a, const Influence& b) {
-        return a.weight != b.weight ? a.weight > b.weight : a.joint < b.joint;
-      });
+  const auto strongest =
+      std::min_element(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(count),
+                       [](const Influence& a, const Influence& b) {
+                         return a.weight != b.weight ? a.weight > b.weight : a.joint < b.joint;
+                       });
   return strongest->joint;
 }
 
 std::int64_t TriangleCount(std::span<const ConvertedMesh> meshes) {
   std::int64_t count = 0;
-  for (const ConvertedMesh& mesh : meshes) count += static_cast<std::int64_t>(mesh.triangles.size());
+  for (const ConvertedMesh& mesh : meshes)
+    count += static_cast<std::int64_t>(mesh.triangles.size());
   return count;
 }

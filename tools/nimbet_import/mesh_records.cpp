@@ -56,7 +56,8 @@ void ApplyMaterial(const SourceMaterial& material, const ConvertedTextures& text
   mesh.ambientColor = {colour[0] * kAmbientShare, colour[1] * kAmbientShare,
                        colour[2] * kAmbientShare, 1.0f};
   mesh.doubleSided = material.doubleSided ? 1 : 0;
-  if (material.image >= 0 && static_cast<std::size_t>(material.image) < textures.fileOfImage.size()) {
+  if (material.image >= 0 &&
+      static_cast<std::size_t>(material.image) < textures.fileOfImage.size()) {
     mesh.textureName = textures.fileOfImage[static_cast<std::size_t>(material.image)];
   }
   const double outline = material.outlineWidth * scale;
@@ -66,7 +67,8 @@ void ApplyMaterial(const SourceMaterial& material, const ConvertedTextures& text
 }
 
 std::unique_ptr<MESH> VisibleMesh(const ConvertedMesh& converted, const SourceModel& source,
-                                  const ConvertedTextures& textures, double scale, std::string name) {
+                                  const ConvertedTextures& textures, double scale,
+                                  std::string name) {
   auto mesh = std::make_unique<MESH>();
   mesh->name = std::move(name);
   for (std::size_t v = 0; v < converted.positions.size(); ++v) {
@@ -132,8 +134,9 @@ void AddMeshRecords(const std::vector<ConvertedMesh>& meshes, const SourceModel&
     const ConvertedMesh& mesh = meshes[order[drawn]];
     MESH& base = *bases[drawn];
     for (const ConvertedMorph& morph : mesh.morphs) {
-      const std::string& morphName =
-          source.meshes[static_cast<std::size_t>(mesh.source)].morphs[static_cast<std::size_t>(morph.source)].name;
+      const std::string& morphName = source.meshes[static_cast<std::size_t>(mesh.source)]
+                                         .morphs[static_cast<std::size_t>(morph.source)]
+                                         .name;
       base.blendTargets.push_back(static_cast<std::int32_t>(rig.meshes.size()));
       rig.morphTracks[drawn].push_back(MorphTrackName(mesh.source, morph.source));
       const std::string wanted = morphName.empty() ? std::string() : base.name + "_" + morphName;

@@ -56,7 +56,8 @@ Indices WeldedCorners(const ConvertedMesh& mesh) {
   for (const ConvertedMorph& morph : mesh.morphs) streams.push_back(StreamOf(morph.positions));
   Indices corners;
   corners.reserve(3 * mesh.triangles.size());
-  for (const Triangle& triangle : mesh.triangles) corners.insert(corners.end(), triangle.begin(), triangle.end());
+  for (const Triangle& triangle : mesh.triangles)
+    corners.insert(corners.end(), triangle.begin(), triangle.end());
   const std::size_t count = mesh.positions.size();
   Indices remap(count);
   meshopt_generateVertexRemapMulti(remap.data(), corners.data(), corners.size(), count,
@@ -110,7 +111,8 @@ class Simplifier {
     }
   }
 
-  Indices Simplify(const Indices& corners, std::size_t targetTriangles, unsigned int options) const {
+  Indices Simplify(const Indices& corners, std::size_t targetTriangles,
+                   unsigned int options) const {
     Indices result(corners.size());
     result.resize(meshopt_simplify(result.data(), corners.data(), corners.size(), positions_.data(),
                                    positions_.size() / 3, 3 * sizeof(float), 3 * targetTriangles,
@@ -122,10 +124,9 @@ class Simplifier {
   // sides of a texture seam.
   Indices Sloppy(const Indices& corners, std::size_t targetTriangles) const {
     Indices result(corners.size());
-    result.resize(meshopt_simplifySloppy(result.data(), corners.data(), corners.size(),
-                                         positions_.data(), positions_.size() / 3,
-                                         3 * sizeof(float), 3 * targetTriangles, kAnyError,
-                                         nullptr));
+    result.resize(meshopt_simplifySloppy(
+        result.data(), corners.data(), corners.size(), positions_.data(), positions_.size() / 3,
+        3 * sizeof(float), 3 * targetTriangles, kAnyError, nullptr));
     return result;
   }
 

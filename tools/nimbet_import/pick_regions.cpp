@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-
 namespace {
 
 // The box leaves this much room around the character at rest, as the default character's does.
@@ -19,10 +18,11 @@ std::int32_t HumanJoint(const Rig& rig, HumanBone bone) {
 std::vector<BodyPart> PartOfJoints(const Rig& rig) {
   std::vector<BodyPart> parts(rig.joints.size(), BodyPart::Body);
   if (!rig.humanoid) return parts;
-  const std::pair<HumanBone, BodyPart> starts[] = {
-      {HumanBone::Head, BodyPart::Head},          {HumanBone::LeftUpperArm, BodyPart::Arms},
-      {HumanBone::RightUpperArm, BodyPart::Arms}, {HumanBone::LeftUpperLeg, BodyPart::Legs},
-      {HumanBone::RightUpperLeg, BodyPart::Legs}};
+  const std::pair<HumanBone, BodyPart> starts[] = {{HumanBone::Head, BodyPart::Head},
+                                                   {HumanBone::LeftUpperArm, BodyPart::Arms},
+                                                   {HumanBone::RightUpperArm, BodyPart::Arms},
+                                                   {HumanBone::LeftUpperLeg, BodyPart::Legs},
+                                                   {HumanBone::RightUpperLeg, BodyPart::Legs}};
   for (std::size_t joint = 0; joint < rig.joints.size(); ++joint) {
     const std::int32_t parent = rig.joints[joint].parent;
     if (parent >= 0) parts[joint] = parts[static_cast<std::size_t>(parent)];
@@ -107,7 +107,8 @@ void AddBoundingBox(const Extent& visible, Rig& rig) {
   // character's shapes, which the importer does not link.
   for (int corner = 0; corner < 8; ++corner) {
     VERTEX& vertex = box->positions.emplace_back();
-    vertex.rest = {corners[corner & 1].x, corners[(corner >> 1) & 1].y, corners[corner >> 2].z, 1.0};
+    vertex.rest = {corners[corner & 1].x, corners[(corner >> 1) & 1].y, corners[corner >> 2].z,
+                   1.0};
     vertex.current = vertex.rest;
   }
   rig.meshes.push_back(std::move(box));

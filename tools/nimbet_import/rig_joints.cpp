@@ -55,13 +55,15 @@ BoneBinds BindsOfBones(const SourceModel& source, std::span<const Matrix4x4> nod
   binds.ofNode.resize(source.nodes.size());
   for (const SourceMesh& mesh : source.meshes) {
     if (mesh.triangles.empty()) continue;
-    const Matrix4x4& meshWorld =
-        IsNode(source, mesh.node) ? nodeWorlds[static_cast<std::size_t>(mesh.node)] : kIdentityMatrix;
+    const Matrix4x4& meshWorld = IsNode(source, mesh.node)
+                                     ? nodeWorlds[static_cast<std::size_t>(mesh.node)]
+                                     : kIdentityMatrix;
     for (const SourceBone& bone : mesh.bones) {
       if (!IsNode(source, bone.node)) continue;
       if (!IsFinite(bone.offset) || !IsFinite(meshWorld)) {
-        binds.error = "the bind pose of bone \"" + source.nodes[static_cast<std::size_t>(bone.node)].name +
-                      "\" of mesh \"" + mesh.name + "\" holds a number that is not finite";
+        binds.error = "the bind pose of bone \"" +
+                      source.nodes[static_cast<std::size_t>(bone.node)].name + "\" of mesh \"" +
+                      mesh.name + "\" holds a number that is not finite";
         return binds;
       }
       std::optional<Matrix4x4>& bind = binds.ofNode[static_cast<std::size_t>(bone.node)];
@@ -112,7 +114,8 @@ std::vector<Matrix4x4> NodeWorldMatrices(const SourceModel& source) {
   for (std::int32_t node = 0; static_cast<std::size_t>(node) < source.nodes.size(); ++node) {
     const Matrix4x4& local = source.nodes[static_cast<std::size_t>(node)].local;
     const std::int32_t parent = ParentNode(source, node);
-    worlds.push_back(parent < 0 ? local : Multiply(worlds[static_cast<std::size_t>(parent)], local));
+    worlds.push_back(parent < 0 ? local
+                                : Multiply(worlds[static_cast<std::size_t>(parent)], local));
   }
   return worlds;
 }
@@ -145,7 +148,8 @@ BindPose ChooseJoints(const SourceModel& source, std::span<const Matrix4x4> node
   for (const RigJoint& joint : rig.joints) {
     if (!bind.error.empty()) break;
     const std::int32_t node = joint.sourceNode;
-    const bool parentIsNode = joint.parent >= 0 && rig.joints[static_cast<std::size_t>(joint.parent)].sourceNode >= 0;
+    const bool parentIsNode =
+        joint.parent >= 0 && rig.joints[static_cast<std::size_t>(joint.parent)].sourceNode >= 0;
     Matrix4x4 world = kIdentityMatrix;  // the added root's; PlaceJoints stands it on the floor
     if (node >= 0 && bones.ofNode[static_cast<std::size_t>(node)]) {
       world = *bones.ofNode[static_cast<std::size_t>(node)];

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::array<Vec3, 6> kAxes{{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1},
-                                     {0, 0, -1}}};
+constexpr std::array<Vec3, 6> kAxes{
+    {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
 
 // The file's axis nearest a direction, among those across `across` (all of them for a zero
 // `across`); none for a direction of no length.
@@ -41,12 +41,14 @@ Vec3 Translation(const Matrix4x4& m) { return {m[3], m[7], m[11]}; }
 
 std::optional<Quaternion> HumanoidTurn(const Rig& rig, std::span<const Matrix4x4> bindWorlds) {
   const auto at = [&](HumanBone bone) {
-    return Translation(bindWorlds[static_cast<std::size_t>(rig.human[static_cast<std::size_t>(bone)])]);
+    return Translation(
+        bindWorlds[static_cast<std::size_t>(rig.human[static_cast<std::size_t>(bone)])]);
   };
   const std::optional<Vec3> up = NearestAxis(at(HumanBone::Head) - at(HumanBone::Hips));
   if (!up) return std::nullopt;
   // The legs tell the sides apart when the arms do not (both upper arms at one point).
-  std::optional<Vec3> left = NearestAxis(at(HumanBone::LeftUpperArm) - at(HumanBone::RightUpperArm), *up);
+  std::optional<Vec3> left =
+      NearestAxis(at(HumanBone::LeftUpperArm) - at(HumanBone::RightUpperArm), *up);
   if (!left) left = NearestAxis(at(HumanBone::LeftUpperLeg) - at(HumanBone::RightUpperLeg), *up);
   if (!left) return std::nullopt;
   return TurnOfAxes(*left, *up);

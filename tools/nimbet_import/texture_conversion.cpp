@@ -47,7 +47,8 @@ Decoded DecodeEncoded(const std::vector<std::uint8_t>& encoded) {
   }
   if (std::string problem = SizeProblem(width, height); !problem.empty()) return {{}, problem};
   const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load_from_memory(encoded.data(), length, &width, &height, &channels, 4), stbi_image_free);
+      stbi_load_from_memory(encoded.data(), length, &width, &height, &channels, 4),
+      stbi_image_free);
   if (!pixels) return {{}, std::string("it cannot be decoded (") + stbi_failure_reason() + ")"};
   Rgba image{width, height, {}};
   image.bytes.assign(pixels.get(), pixels.get() + std::size_t{4} * static_cast<std::size_t>(width) *
@@ -117,9 +118,10 @@ ConvertedTextures ConvertTextures(const SourceModel& source, std::span<const Ima
     std::optional<Rgba> resized;
     if (decoded.image) resized = Resized(std::move(*decoded.image));
     if (!resized) {
-      report.dropped.push_back("image \"" + image.source + "\": " +
-                               (decoded.problem.empty() ? "it cannot be resized" : decoded.problem) +
-                               "; its meshes are drawn without it");
+      report.dropped.push_back(
+          "image \"" + image.source +
+          "\": " + (decoded.problem.empty() ? "it cannot be resized" : decoded.problem) +
+          "; its meshes are drawn without it");
       continue;
     }
     std::string fileName = "tex" + std::to_string(textures.files.size()) + ".tga";

@@ -30,7 +30,9 @@ std::int32_t MeshIndexNamed(const SourceModel& source, const std::string& name) 
 
 struct GlbCase {
   const char* name;
-  HumanoidOptions (*options)();
+  FixtureRig rig;
+  FixtureVrm vrm;
+  bool zUpCentimetres;
 };
 
 class RigFromGlbTest : public testing::TestWithParam<GlbCase> {};
@@ -39,7 +41,11 @@ class RigFromGlbTest : public testing::TestWithParam<GlbCase> {};
 // its left hand toward +x; every joint is where the T-pose puts it, and the program's own pose
 // of the rest channels puts it there too.
 TEST_P(RigFromGlbTest, StandsUprightInItsBindPose) {
-  const Rig rig = BuildForTest(ReadHumanoid(GetParam().options())).rig;
+  HumanoidOptions options;
+  options.rig = GetParam().rig;
+  options.vrm = GetParam().vrm;
+  options.zUpCentimetres = GetParam().zUpCentimetres;
+  const Rig rig = BuildForTest(ReadHumanoid(options)).rig;
   ASSERT_TRUE(rig.humanoid);
   const Box box = DrawnBox(rig);
   EXPECT_NEAR(box.high.y - box.low.y, kCharacterHeight, 1e-6);
@@ -65,32 +71,11 @@ TEST_P(RigFromGlbTest, StandsUprightInItsBindPose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RigFromGlbTest,
-    testing::Values(GlbCase{"Vroid", [] { return HumanoidOptions{}; }},
-                    GlbCase{"Mixamo",
-                            [] {
-                              HumanoidOptions options;
-                              options.rig = FixtureRig::Mixamo;
-                              return options;
-                            }},
-                    GlbCase{"BlenderZUpCentimetres",
-                            [] {
-                              HumanoidOptions options;
-                              options.rig = FixtureRig::Blender;
-                              options.zUpCentimetres = true;
-                              return options;
-                            }},
-                    GlbCase{"Vrm0FacingMinusZ",
-                            [] {
-                              HumanoidOptions options;
-                              options.vrm = FixtureVrm::Version0;
-                              return options;
-                            }},
-                    GlbCase{"Vrm1",
-                            [] {
-                              HumanoidOptions options;
-                              options.vrm = FixtureVrm::Version1;
-                              return options;
-                            }}),
+    testing::Values(GlbCase{"Vroid", FixtureRig::Vroid, FixtureVrm::None, false},
+                    GlbCase{"Mixamo", FixtureRig::Mixamo, FixtureVrm::None, false},
+                    GlbCase{"BlenderZUpCentimetres", FixtureRig::Blender, FixtureVrm::None, true},
+                    GlbCase{"Vrm0FacingMinusZ", FixtureRig::Vroid, FixtureVrm::Version0, false},
+                    GlbCase{"Vrm1", FixtureRig::Vroid, FixtureVrm::Version1, false}),
     CaseName<GlbCase>);
 
 class RigFromVrmTest : public testing::TestWithParam<FixtureVrm> {};
@@ -105,7 +90,8 @@ TEST_P(RigFromVrmTest, ExpressionsAndOutlinesComeFromTheFile) {
   const std::int32_t face = MeshIndexNamed(source, "Face");
   ASSERT_GE(face, 0);
   for (const FixtureExpression& fixture : kFixtureExpressions) {
-    const std::vector<MorphTrack>& tracks = rig.expressions[static_cast<std::size_t>(fixture.expression)];
+    const std::vector<MorphTrack>& tracks =
+        rig.expressions[static_cast<std::size_t>(fixture.expression)];
     ASSERT_EQ(tracks.size(), 1u);
     EXPECT_EQ(tracks[0].track, MorphTrackName(face, fixture.morph));
     EXPECT_NEAR(tracks[0].weight, fixture.weight, 1e-6);

@@ -42,9 +42,15 @@ std::int32_t IndexOf(const Rig& rig, const RigJoint& joint) {
 
 // [SECTION] Standing in the character's space
 
+// The test humanoid as a file holds it: the rig's names, the map a VRM file adds, the root
+// that places it in the file's space and what the file says of its axes.
 struct HumanoidSpaceCase {
   const char* name;
-  HumanoidSourceOptions (*options)();
+  FixtureRig rig;
+  bool vrmMap;
+  Matrix4x4 root;
+  UpAxis up;
+  bool facesMinusZ;
 };
 
 class HumanoidSpaceTest : public testing::TestWithParam<HumanoidSpaceCase> {};
@@ -52,7 +58,13 @@ class HumanoidSpaceTest : public testing::TestWithParam<HumanoidSpaceCase> {};
 // Every file space gives the same character: upright, 100 tall on the floor, facing +z with its
 // left hand toward +x, each joint where the T-pose puts it.
 TEST_P(HumanoidSpaceTest, StandsUprightFacingFrontLeftHandTowardPlusX) {
-  const BuiltRig built = BuildForTest(HumanoidSource(GetParam().options()));
+  HumanoidSourceOptions options;
+  options.rig = GetParam().rig;
+  options.vrmMap = GetParam().vrmMap;
+  options.root = GetParam().root;
+  options.upAxis = GetParam().up;
+  options.facesMinusZ = GetParam().facesMinusZ;
+  const BuiltRig built = BuildForTest(HumanoidSource(options));
   const Rig& rig = built.rig;
   ASSERT_TRUE(rig.humanoid);
   EXPECT_TRUE(built.report.humanoid);
@@ -67,7 +79,8 @@ TEST_P(HumanoidSpaceTest, StandsUprightFacingFrontLeftHandTowardPlusX) {
     ExpectNear(rig.joints[static_cast<std::size_t>(index)].worldPosition,
                ExpectedPlace(joint.position), 1e-6);
   }
-  EXPECT_GT(rig.joints[static_cast<std::size_t>(HumanJoint(rig, HumanBone::LeftHand))].worldPosition.x, 40.0);
+  const auto leftHand = static_cast<std::size_t>(HumanJoint(rig, HumanBone::LeftHand));
+  EXPECT_GT(rig.joints[leftHand].worldPosition.x, 40.0);
   // The feet point forward, toward +z: the front is where it should be, not mirrored.
   const MESH* body = MeshNamed(rig, "Body");
   ASSERT_NE(body, nullptr);
@@ -78,39 +91,18 @@ TEST_P(HumanoidSpaceTest, StandsUprightFacingFrontLeftHandTowardPlusX) {
 
 INSTANTIATE_TEST_SUITE_P(
     FileSpaces, HumanoidSpaceTest,
-    testing::Values(
-        HumanoidSpaceCase{"YUpMetres", [] { return HumanoidSourceOptions{}; }},
-        HumanoidSpaceCase{"ZUpCentimetres",
-                          [] {
-                            HumanoidSourceOptions options;
-                            options.root = Multiply(Rotation({1, 0, 0}, 90), Scaling(100));
-                            options.upAxis = UpAxis::Z;
-                            return options;
-                          }},
-        HumanoidSpaceCase{"Vrm0FacingMinusZ",
-                          [] {
-                            HumanoidSourceOptions options;
-                            options.vrmMap = true;
-                            options.root = Rotation({0, 1, 0}, 180);
-                            options.facesMinusZ = true;
-                            return options;
-                          }},
-        // The bones decide for a humanoid, whatever the file says of its axes.
-        HumanoidSpaceCase{"MixamoLyingAlongX",
-                          [] {
-                            HumanoidSourceOptions options;
-                            options.rig = FixtureRig::Mixamo;
-                            options.root = Rotation({0, 0, 1}, -90);
-                            return options;
-                          }},
-        HumanoidSpaceCase{"BlenderFacingPlusXSayingZUp",
-                          [] {
-                            HumanoidSourceOptions options;
-                            options.rig = FixtureRig::Blender;
-                            options.root = Rotation({0, 1, 0}, 90);
-                            options.upAxis = UpAxis::Z;
-                            return options;
-                          }}),
+    testing::Values(HumanoidSpaceCase{"YUpMetres", FixtureRig::Vroid, false, kIdentityMatrix,
+                                      UpAxis::Unknown, false},
+                    HumanoidSpaceCase{"ZUpCentimetres", FixtureRig::Vroid, false,
+                                      Multiply(Rotation({1, 0, 0}, 90), Scaling(100)), UpAxis::Z,
+                                      false},
+                    HumanoidSpaceCase{"Vrm0FacingMinusZ", FixtureRig::Vroid, true,
+                                      Rotation({0, 1, 0}, 180), UpAxis::Unknown, true},
+                    // The bones decide for a humanoid, whatever the file says of its axes.
+                    HumanoidSpaceCase{"MixamoLyingAlongX", FixtureRig::Mixamo, false,
+                                      Rotation({0, 0, 1}, -90), UpAxis::Unknown, false},
+                    HumanoidSpaceCase{"BlenderFacingPlusXSayingZUp", FixtureRig::Blender, false,
+                                      Rotation({0, 1, 0}, 90), UpAxis::Z, false}),
     CaseName<HumanoidSpaceCase>);
 
 struct StripSpaceCase {
@@ -184,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(FileRestPoses, RestPoseTest,
 // program scales before it turns, the file after.
 TEST(RigJointsTest, AMirroredJointIsPlacedExactly) {
   SourceModel source = StripSource();
-  const Matrix4x4 upperBind =
-      Multiply(Translation({0, 1, 0}), Multiply(Rotation({0, 0, 1}, 30), Compose({{}, {}, {-2, 2, 2}})));
+  const Matrix4x4 upperBind = Multiply(
+      Translation({0, 1, 0}), Multiply(Rotation({0, 0, 1}, 30), Compose({{}, {}, {-2, 2, 2}})));
   source.nodes[kStripUpperNode].local = upperBind;
   source.meshes[0].bones[1].offset = InverseAffine(upperBind);
   const Rig rig = BuildForTest(source).rig;
@@ -197,8 +189,8 @@ TEST(RigJointsTest, AMirroredJointIsPlacedExactly) {
   const JOINT& posed = *joints[static_cast<std::size_t>(IndexOf(rig, upper))];
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 4; ++column) {
-      EXPECT_NEAR(posed.worldMatrix(row, column), expected[static_cast<std::size_t>(4 * row + column)],
-                  1e-4)
+      EXPECT_NEAR(posed.worldMatrix(row, column),
+                  expected[static_cast<std::size_t>(4 * row + column)], 1e-4)
           << row << ", " << column;
     }
   }
@@ -208,11 +200,13 @@ TEST(RigJointsTest, AMirroredJointIsPlacedExactly) {
 // needs no scale curves.
 TEST(RigJointsTest, ScalesWithinFloatNoiseOfOneAreOne) {
   SourceModel source = StripSource();
-  const Matrix4x4 upperBind = Multiply(Translation({0, 1, 0}), Compose({{}, {}, {1.000002, 0.999997, 1}}));
+  const Matrix4x4 upperBind =
+      Multiply(Translation({0, 1, 0}), Compose({{}, {}, {1.000002, 0.999997, 1}}));
   source.nodes[kStripUpperNode].local = upperBind;
   source.meshes[0].bones[1].offset = InverseAffine(upperBind);
   const BuiltRig built = BuildForTest(source);
-  for (const RigJoint& joint : built.rig.joints) EXPECT_EQ(joint.restScale, (Vec3{1, 1, 1})) << joint.name;
+  for (const RigJoint& joint : built.rig.joints)
+    EXPECT_EQ(joint.restScale, (Vec3{1, 1, 1})) << joint.name;
   EXPECT_TRUE(built.report.dropped.empty());
 }
 
@@ -232,7 +226,9 @@ TEST(RigJointsTest, TurningAJointWithTheProgramsCodeBendsItsSkin) {
   for (const VERTEX& position : strip.positions) {
     const Vec3 rest = RestOf(position);
     const Vec3 turned = pivot + Rotate(AxisAngle({0, 0, 1}, 90), rest - pivot);
-    const double share = position.influences.size() == 2 ? 0.5 : position.influences[0].joint == upper ? 1.0 : 0.0;
+    const double share = position.influences.size() == 2         ? 0.5
+                         : position.influences[0].joint == upper ? 1.0
+                                                                 : 0.0;
     ExpectNear(CurrentOf(position), rest + (turned - rest) * share, 1e-3);
   }
 }
@@ -366,9 +362,10 @@ TEST(RigBlendTest, MorphTargetsBecomeHiddenTargetsOfTheirBase) {
   ASSERT_EQ(base.blendTargets.size(), kFaceMorphs.size());
   EXPECT_NE(base.blendEnvelope, nullptr);
   ASSERT_EQ(rig.morphTracks.size(), rig.meshes.size());
-  EXPECT_EQ(rig.morphTracks[face], (std::vector<std::string>{MorphTrackName(kHumanoidFaceMesh, 0),
-                                                              MorphTrackName(kHumanoidFaceMesh, 1),
-                                                              MorphTrackName(kHumanoidFaceMesh, 2)}));
+  EXPECT_EQ(rig.morphTracks[face],
+            (std::vector<std::string>{MorphTrackName(kHumanoidFaceMesh, 0),
+                                      MorphTrackName(kHumanoidFaceMesh, 1),
+                                      MorphTrackName(kHumanoidFaceMesh, 2)}));
   for (const std::int32_t index : base.blendTargets) {
     ASSERT_GT(static_cast<std::size_t>(index), face);
     const MESH& target = *rig.meshes[static_cast<std::size_t>(index)];
@@ -482,7 +479,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoTriangles", [](SourceModel& s) { s.meshes[0].triangles.clear(); },
                     "no triangles"},
         RefusalCase{"OnlyTrianglesOutOfRange",
-                    [](SourceModel& s) { s.meshes[0].triangles = {{0, 1, 99}}; }, "no triangles"},
+                    [](SourceModel& s) {
+                      s.meshes[0].triangles = {{0, 1, 99}};
+                    },
+                    "no triangles"},
         RefusalCase{"NaNPosition", [](SourceModel& s) { s.meshes[0].positions[3].y = kNaN; },
                     "not a finite number"},
         RefusalCase{"NaNMeshNode", [](SourceModel& s) { s.nodes[3].local[7] = kNaN; },

@@ -59,9 +59,10 @@ std::map<VertexKey, WholeVertex> WholeVertices(const Rig& rig, const MESH& mesh)
 }
 
 bool SameInfluences(const std::vector<Influence>& a, const std::vector<Influence>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Influence& x, const Influence& y) {
-    return x.joint == y.joint && x.weight == y.weight;
-  });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Influence& x, const Influence& y) {
+                      return x.joint == y.joint && x.weight == y.weight;
+                    });
 }
 
 // Simplified to a tenth, the humanoid meets the budget, and every position left is one of the
@@ -92,9 +93,11 @@ TEST(MeshSimplificationTest, MeetsTheBudgetKeepingSeamsSkinsAndTargets) {
         EXPECT_TRUE(SameInfluences(position.influences, found->second.influences));
         ASSERT_EQ(mesh->blendTargets.size(), found->second.targets.size());
         for (std::size_t t = 0; t < mesh->blendTargets.size(); ++t) {
-          const MESH& target = *simplified.rig.meshes[static_cast<std::size_t>(mesh->blendTargets[t])];
+          const MESH& target =
+              *simplified.rig.meshes[static_cast<std::size_t>(mesh->blendTargets[t])];
           EXPECT_EQ(target.positions.size(), mesh->positions.size());
-          EXPECT_EQ(target.positions[static_cast<std::size_t>(corner)].rest, found->second.targets[t]);
+          EXPECT_EQ(target.positions[static_cast<std::size_t>(corner)].rest,
+                    found->second.targets[t]);
         }
       }
       EXPECT_EQ(islands.size(), 1u);
@@ -125,7 +128,8 @@ TEST(MeshSimplificationTest, ASurfaceOfSeamsAloneIsClusteredToTheBudget) {
     for (int x = 0; x < kSide; ++x) {
       const auto u = static_cast<float>(mesh.triangles.size());
       mesh.triangles.push_back({corner(x, y, u), corner(x + 1, y, u), corner(x + 1, y + 1, u)});
-      mesh.triangles.push_back({corner(x, y, u + 1), corner(x + 1, y + 1, u + 1), corner(x, y + 1, u + 1)});
+      mesh.triangles.push_back(
+          {corner(x, y, u + 1), corner(x + 1, y + 1, u + 1), corner(x, y + 1, u + 1)});
     }
   }
   const BuiltRig built = BuildForTest(source, 50);

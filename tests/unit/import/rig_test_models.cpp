@@ -52,7 +52,8 @@ SourceMesh MeshOf(const std::string& name, std::int32_t node, const BodyMesh& bo
 void AddVrmMap(SourceModel& model) {
   const auto& joints = HumanoidJoints();
   for (std::size_t j = 0; j < joints.size(); ++j) {
-    model.humanoid.bones[static_cast<std::size_t>(joints[j].bone)] = static_cast<std::int32_t>(j) + 1;
+    model.humanoid.bones[static_cast<std::size_t>(joints[j].bone)] =
+        static_cast<std::int32_t>(j) + 1;
   }
   for (const FixtureExpression& fixture : kFixtureExpressions) {
     model.humanoid.expressions.push_back(
@@ -62,14 +63,14 @@ void AddVrmMap(SourceModel& model) {
 
 }  // namespace
 
-Matrix4x4 Translation(const Vec3& offset) {
-  return Compose({offset, {}, {1, 1, 1}});
-}
+Matrix4x4 Translation(const Vec3& offset) { return Compose({offset, {}, {1, 1, 1}}); }
 
 Matrix4x4 Rotation(const Vec3& axis, double degrees) {
   const double half = degrees * std::numbers::pi / 360.0;
-  return Compose({{}, {std::cos(half), axis.x * std::sin(half), axis.y * std::sin(half),
-                       axis.z * std::sin(half)}, {1, 1, 1}});
+  return Compose(
+      {{},
+       {std::cos(half), axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half)},
+       {1, 1, 1}});
 }
 
 Matrix4x4 Scaling(double factor) { return Compose({{}, {}, {factor, factor, factor}}); }
@@ -82,7 +83,8 @@ SourceModel HumanoidSource(const HumanoidSourceOptions& options) {
   model.nodes.push_back({"Armature", -1, options.root});
   const auto& joints = HumanoidJoints();
   for (const HumanoidJoint& joint : joints) {
-    const Vec3 parent = joint.parent < 0 ? Vec3{} : joints[static_cast<std::size_t>(joint.parent)].position;
+    const Vec3 parent =
+        joint.parent < 0 ? Vec3{} : joints[static_cast<std::size_t>(joint.parent)].position;
     Matrix4x4 local = Translation(joint.position - parent);
     if (joint.bone == HumanBone::LeftUpperArm) {
       local = Multiply(local, Rotation({0, 0, 1}, -options.bentArmDegrees));

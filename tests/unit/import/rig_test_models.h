@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "scene/scene_records.h"
 #include "tests/unit/import/gltf_fixture.h"
 #include "tests/unit/import/humanoid_body.h"
 #include "tools/make_character/vec3.h"
-#include "scene/scene_records.h"
 #include "tools/nimbet_import/character_rig.h"
 #include "tools/nimbet_import/source_model.h"
 

@@ -15,13 +15,15 @@ SourceImage RawImage(std::int32_t width, std::int32_t height, std::uint8_t alpha
   image.source = "raw";
   image.width = width;
   image.height = height;
-  for (std::int32_t i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {10, 20, 30, alpha});
+  for (std::int32_t i = 0; i < width * height; ++i)
+    image.rgba.insert(image.rgba.end(), {10, 20, 30, alpha});
   return image;
 }
 
 void AppendBytes(void* context, void* data, int size) {
   auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-  bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+  bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
+                static_cast<std::uint8_t*>(data) + size);
 }
 
 // A 4 × 4 PNG, red along its top row and blue below.
@@ -56,7 +58,8 @@ class TextureSideTest : public testing::TestWithParam<SideCase> {};
 // Each side becomes the largest power of two it holds, at most 1024.
 TEST_P(TextureSideTest, SidesBecomePowersOfTwoOfAtMost1024) {
   ImportReport report;
-  const ConvertedTextures textures = Convert({RawImage(GetParam().width, GetParam().height)}, false, report);
+  const ConvertedTextures textures =
+      Convert({RawImage(GetParam().width, GetParam().height)}, false, report);
   ASSERT_EQ(textures.files.size(), 1u);
   EXPECT_EQ(textures.files[0].fileName, "tex0.tga");
   EXPECT_EQ(textures.fileOfImage, std::vector<std::string>{"tex0.tga"});
@@ -114,8 +117,7 @@ TEST(TextureConversionTest, UnusableImagesAreLeftOutWithTheirReason) {
   ImportReport report;
   const ConvertedTextures textures =
       Convert({garbage, RawImage(2, 2), huge, truncated, RawImage(4, 4)}, false, report);
-  EXPECT_EQ(textures.fileOfImage,
-            (std::vector<std::string>{"", "tex0.tga", "", "", "tex1.tga"}));
+  EXPECT_EQ(textures.fileOfImage, (std::vector<std::string>{"", "tex0.tga", "", "", "tex1.tga"}));
   ASSERT_EQ(report.dropped.size(), 3u);
   EXPECT_NE(report.dropped[0].find("garbage.png"), std::string::npos);
   EXPECT_NE(report.dropped[1].find("10000 x 10000"), std::string::npos);
