@@ -282,6 +282,14 @@ void RemoveUnusedVertices(ConvertedMesh& mesh) {
   for (ConvertedMorph& morph : mesh.morphs) KeepUsed(morph.positions, newIndex, kept);
 }
 
+std::vector<Influence> InfluencesOf(const VertexSkin& skin) {
+  std::vector<Influence> influences;
+  for (const Influence& influence : skin) {
+    if (influence.weight > 0.0) influences.push_back(influence);
+  }
+  return influences;
+}
+
 std::int32_t DominantJoint(const ConvertedMesh& mesh, const Triangle& triangle) {
   std::array<Influence, 3 * kMaxInfluences> sums{};
   std::size_t count = 0;

@@ -56,6 +56,9 @@ void MoveIntoScene(const Rig& rig, ConvertedMesh& mesh);
 // Drops the positions no triangle uses, with their attributes and morph positions.
 void RemoveUnusedVertices(ConvertedMesh& mesh);
 
+// The skin's influences as the scene's records hold them: only those used.
+std::vector<Influence> InfluencesOf(const VertexSkin& skin);
+
 // The joint that moves a triangle most: the largest sum of its corners' weights.
 std::int32_t DominantJoint(const ConvertedMesh& mesh, const Triangle& triangle);
 

@@ -11,21 +11,6 @@ namespace {
 // The ambient colour as a share of the colour, as the default character's materials have it.
 constexpr float kAmbientShare = 0.55f;
 
-VERTEX Point(const Vec3& p) {
-  VERTEX vertex;
-  vertex.rest = {p.x, p.y, p.z, 1.0};
-  vertex.current = vertex.rest;
-  return vertex;
-}
-
-std::vector<Influence> InfluencesOf(const VertexSkin& skin) {
-  std::vector<Influence> influences;
-  for (const Influence& influence : skin) {
-    if (influence.weight > 0.0) influences.push_back(influence);
-  }
-  return influences;
-}
-
 FACE Face(const Triangle& triangle, bool textured, bool withNormals) {
   FACE face;
   for (const std::uint32_t corner : triangle) {
@@ -72,10 +57,10 @@ std::unique_ptr<MESH> VisibleMesh(const ConvertedMesh& converted, const SourceMo
   auto mesh = std::make_unique<MESH>();
   mesh->name = std::move(name);
   for (std::size_t v = 0; v < converted.positions.size(); ++v) {
-    VERTEX& position = mesh->positions.emplace_back(Point(converted.positions[v]));
+    VERTEX& position = mesh->positions.emplace_back(RestVertex(converted.positions[v]));
     position.influences = InfluencesOf(converted.skins[v]);
   }
-  for (const Vec3& normal : converted.normals) mesh->normals.push_back(Point(normal));
+  for (const Vec3& normal : converted.normals) mesh->normals.push_back(RestVertex(normal));
   for (const auto& uv : converted.uvs) mesh->uvs.push_back({uv[0], uv[1]});
   for (const Triangle& triangle : converted.triangles) {
     mesh->faces.push_back(Face(triangle, !converted.uvs.empty(), /*withNormals=*/true));
@@ -91,7 +76,7 @@ std::unique_ptr<MESH> TargetMesh(const ConvertedMesh& base, const ConvertedMorph
                                  std::string name) {
   auto mesh = std::make_unique<MESH>();
   mesh->name = std::move(name);
-  for (const Vec3& p : morph.positions) mesh->positions.push_back(Point(p));
+  for (const Vec3& p : morph.positions) mesh->positions.push_back(RestVertex(p));
   for (const Triangle& triangle : base.triangles) {
     mesh->faces.push_back(Face(triangle, /*textured=*/false, /*withNormals=*/false));
   }
@@ -114,6 +99,13 @@ int DrawingRank(const SourceMaterial* material) {
 }
 
 }  // namespace
+
+VERTEX RestVertex(const Vec3& p) {
+  VERTEX vertex;
+  vertex.rest = {p.x, p.y, p.z, 1.0};
+  vertex.current = vertex.rest;
+  return vertex;
+}
 
 void AddMeshRecords(const std::vector<ConvertedMesh>& meshes, const SourceModel& source,
                     const ConvertedTextures& textures, UniqueNames& names, Rig& rig) {

@@ -12,6 +12,9 @@
 #include "tools/nimbet_import/storable_names.h"
 #include "tools/nimbet_import/texture_conversion.h"
 
+// A position or normal at rest, as the scene reader makes it.
+VERTEX RestVertex(const Vec3& p);
+
 // Appends the records to rig.meshes and their weight tracks to rig.morphTracks, in the scene's
 // space (rig.scale set); `names` gives the meshes their names.
 void AddMeshRecords(const std::vector<ConvertedMesh>& meshes, const SourceModel& source,

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "tools/nimbet_import/mesh_records.h"
+
 namespace {
 
 // The box leaves this much room around the character at rest, as the default character's does.
@@ -62,13 +64,8 @@ std::unique_ptr<MESH> PartMesh(const std::vector<ConvertedMesh>& meshes,
       for (const std::uint32_t corner : triangle) {
         if (copied[corner] < 0) {
           copied[corner] = static_cast<std::int32_t>(region->positions.size());
-          VERTEX& vertex = region->positions.emplace_back();
-          const Vec3& p = mesh.positions[corner];
-          vertex.rest = {p.x, p.y, p.z, 1.0};
-          vertex.current = vertex.rest;
-          for (const Influence& influence : mesh.skins[corner]) {
-            if (influence.weight > 0.0) vertex.influences.push_back(influence);
-          }
+          VERTEX& vertex = region->positions.emplace_back(RestVertex(mesh.positions[corner]));
+          vertex.influences = InfluencesOf(mesh.skins[corner]);
         }
         face.positionIndices.push_back(copied[corner]);
         face.uvIndices.push_back(-1);
@@ -106,10 +103,8 @@ void AddBoundingBox(const Extent& visible, Rig& rig) {
   // surface_builder's AddBoxCorners makes the same corners, but lives with the default
   // character's shapes, which the importer does not link.
   for (int corner = 0; corner < 8; ++corner) {
-    VERTEX& vertex = box->positions.emplace_back();
-    vertex.rest = {corners[corner & 1].x, corners[(corner >> 1) & 1].y, corners[corner >> 2].z,
-                   1.0};
-    vertex.current = vertex.rest;
+    box->positions.push_back(
+        RestVertex({corners[corner & 1].x, corners[(corner >> 1) & 1].y, corners[corner >> 2].z}));
   }
   rig.meshes.push_back(std::move(box));
   rig.morphTracks.emplace_back();
