@@ -68,25 +68,6 @@ Vec3 SampleVector(const Keys<Vec3>& keys, double seconds) {
                 [](const Vec3& a, const Vec3& b, double t) { return Lerp(a, b, t); });
 }
 
-// Spherical interpolation the shorter way round.
-Quaternion Slerp(const Quaternion& from, Quaternion to, double t) {
-  double cosine = from.w * to.w + from.x * to.x + from.y * to.y + from.z * to.z;
-  if (cosine < 0) {
-    to = {-to.w, -to.x, -to.y, -to.z};
-    cosine = -cosine;
-  }
-  double a = 1.0 - t;
-  double b = t;
-  // Nearly the same rotation: the sine below would be too small to divide by.
-  if (cosine < 0.9995) {
-    const double angle = std::acos(cosine);
-    a = std::sin(a * angle) / std::sin(angle);
-    b = std::sin(b * angle) / std::sin(angle);
-  }
-  return Normalised(
-      {a * from.w + b * to.w, a * from.x + b * to.x, a * from.y + b * to.y, a * from.z + b * to.z});
-}
-
 Quaternion SampleRotation(const Keys<Quaternion>& keys, double seconds) {
   return Sample(keys, seconds, Slerp);
 }

@@ -115,6 +115,23 @@ Vec3 Rotate(const Quaternion& q, const Vec3& v) {
   return v + twice * q.w + Cross(axis, twice);
 }
 
+Quaternion Slerp(const Quaternion& from, const Quaternion& to, double t) {
+  // q and -q are the same rotation: go toward whichever of them lies the shorter way round.
+  double cosine = from.w * to.w + from.x * to.x + from.y * to.y + from.z * to.z;
+  const double sign = cosine < 0 ? -1.0 : 1.0;
+  cosine *= sign;
+  double a = 1.0 - t;
+  double b = t * sign;
+  // Nearly the same rotation: the sine below would be too small to divide by.
+  if (cosine < 0.9995) {
+    const double angle = std::acos(cosine);
+    a = std::sin((1.0 - t) * angle) / std::sin(angle);
+    b = sign * std::sin(t * angle) / std::sin(angle);
+  }
+  return Normalised(
+      {a * from.w + b * to.w, a * from.x + b * to.x, a * from.y + b * to.y, a * from.z + b * to.z});
+}
+
 // With R = Rz(z)·Ry(y)·Rx(x), the bottom row is (-sin y, cos y sin x, cos y cos x) and the first
 // column (cos z cos y, sin z cos y, -sin y). When cos y vanishes, z is taken as 0 and x carries the
 // whole turn about the common axis.

@@ -103,6 +103,18 @@ TEST(Quaternions, NormalisedGivesTheIdentityForWhatHasNoDirection) {
   EXPECT_DOUBLE_EQ(q.z, 0.8);
 }
 
+TEST(Quaternions, SlerpTurnsTheShorterWayAtAnEvenPace) {
+  const Quaternion from = FromEulerDegrees({0, 10, 0});
+  const Quaternion to = FromEulerDegrees({0, 130, 0});
+  const Quaternion negated{-to.w, -to.x, -to.y, -to.z};  // the same rotation, the other sign
+  for (const Quaternion& target : {to, negated}) {
+    for (const double t : {0.0, 0.25, 0.5, 1.0}) {
+      const Vec3 expected = Rotate(FromEulerDegrees({0, 10 + 120 * t, 0}), {1, 0, 0});
+      ExpectVectorNear(Rotate(Slerp(from, target, t), {1, 0, 0}), expected, kTolerance);
+    }
+  }
+}
+
 TEST(SceneAngles, ComposeInTheProgramToTheQuaternionsRotation) {
   RandomValues random;
   for (int i = 0; i < 2000; ++i) {
