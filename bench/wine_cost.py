@@ -8,7 +8,8 @@ mascot's own context and present code. Run with Debian's Python from the reposit
 
     /usr/bin/python3 bench/wine_cost.py [--seconds 20] [--starts 5]
 
-It reports, for the mascot with the default character and for the floor:
+It reports, for the mascot with the default character (or the folder given with --character, such
+as one nimbet-import wrote) and for the floor:
   start-up   seconds from launch to the first frame on the screen (median of several starts);
   CPU        CPU seconds per wall-clock second of the program's process, both running side by
              side, and for the mascot once more while paused (the scene's start-up mode set to
@@ -127,10 +128,13 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seconds", type=float, default=20, help="length of each CPU sample")
     parser.add_argument("--starts", type=int, default=5, help="starts timed per program")
+    parser.add_argument("--character", type=Path,
+                        help="the character folder to measure (default: the default character), "
+                             "e.g. one nimbet-import wrote")
     options = parser.parse_args()
 
     build = build_dir()
-    character = build / "character"
+    character = (options.character or build / "character").resolve()
     floor_exe = build / "nimbet-floor.exe"
     scene_tool = REPO_ROOT / "build" / "native-release" / "nimbet-scene"
     for needed in (build / "Nimbet.exe", floor_exe, character / "data.glj", scene_tool):
@@ -177,7 +181,8 @@ def main() -> int:
         desktop.stop()
         shutil.rmtree(scratch, ignore_errors=True)
 
-    print(f"Under Wine, {MASCOT_SIZE[0]}x{MASCOT_SIZE[1]}, frame period {FRAME_PERIOD_MS} ms:")
+    print(f"Under Wine, {character}, {MASCOT_SIZE[0]}x{MASCOT_SIZE[1]}, "
+          f"frame period {FRAME_PERIOD_MS} ms:")
     print(f"  start-up to first frame  mascot {startup['mascot']:.2f} s   "
           f"floor {startup['floor']:.2f} s   ratio {startup['mascot'] / startup['floor']:.2f}")
     print(f"  CPU, animating           mascot {running['mascot']:.3f} s/s   "
