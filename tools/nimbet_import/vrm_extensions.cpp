@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "tools/nimbet_import/glb_container.h"
+#include "tools/nimbet_import/gltf_document.h"
 #include "xml/ascii_case.h"
 
-// [SECTION] The GLB container: a 12-byte header, then chunks of (length, type, data), the JSON
-//           chunk first.
 // [SECTION] Reading JSON values that may have any type.
 // [SECTION] The glTF lists the extensions point into, and what both versions read alike.
 // [SECTION] VRM 0.x: the "VRM" extension.
@@ -20,81 +21,17 @@ namespace {
 
 using nlohmann::json;
 
-// [SECTION] The GLB container ---------------------------------------------------------------
-
-constexpr std::uint32_t kGlbMagic = 0x46546C67;     // "glTF"
-constexpr std::uint32_t kJsonChunk = 0x4E4F534A;    // "JSON"
-constexpr std::size_t kHeaderBytes = 12;
-constexpr std::size_t kChunkHeaderBytes = 8;
-
-std::uint32_t WordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(bytes[offset]) |
-         static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
-}
-
-struct JsonChunk {
-  std::span<const std::uint8_t> text;
-  std::string error;
-};
-
-// Every length is compared with the bytes left rather than added to an offset, so that no sum
-// can wrap around. Chunks after the JSON one are only checked to fit: the binary chunk holds
-// nothing the extensions need.
-JsonChunk FindJsonChunk(std::span<const std::uint8_t> glb) {
-  if (glb.size() < kHeaderBytes) {
-    return {{}, "GLB file too short for its header (" + std::to_string(glb.size()) + " bytes)"};
-  }
-  if (WordAt(glb, 0) != kGlbMagic) return {{}, "not a GLB file (no \"glTF\" magic)"};
-  if (WordAt(glb, 4) != 2) {
-    return {{}, "GLB version " + std::to_string(WordAt(glb, 4)) + " is not 2"};
-  }
-  const std::uint32_t total = WordAt(glb, 8);
-  if (total > glb.size()) {
-    return {{}, "GLB file cut short: its header says " + std::to_string(total) + " bytes, " +
-                    std::to_string(glb.size()) + " are there"};
-  }
-  const std::span<const std::uint8_t> file = glb.first(total);
-  JsonChunk found;
-  for (std::size_t offset = kHeaderBytes, index = 0; offset < file.size(); ++index) {
-    if (file.size() - offset < kChunkHeaderBytes) {
-      return {{}, "GLB chunk " + std::to_string(index) + " cut short in its header"};
-    }
-    const std::uint32_t length = WordAt(file, offset);
-    const std::uint32_t type = WordAt(file, offset + 4);
-    offset += kChunkHeaderBytes;
-    if (length > file.size() - offset) {
-      return {{}, "GLB chunk " + std::to_string(index) + " runs past the end of the file (" +
-                      std::to_string(length) + " bytes, " + std::to_string(file.size() - offset) +
-                      " left)"};
-    }
-    if (index == 0) {
-      if (type != kJsonChunk) return {{}, "GLB file's first chunk is not JSON"};
-      found.text = file.subspan(offset, length);
-    }
-    offset += length;
-  }
-  if (found.text.data() == nullptr) return {{}, "GLB file has no JSON chunk"};
-  return found;
-}
-
 // [SECTION] Reading JSON values that may have any type --------------------------------------
 
-// The member `key` of `value`, or nullptr when `value` is no object or lacks it.
-const json* Member(const json* value, const char* key) {
-  if (value == nullptr || !value->is_object()) return nullptr;
-  const auto found = value->find(key);
-  return found == value->end() ? nullptr : &*found;
-}
-
+// The value at a path of members, or nullptr where a step is missing or not an object.
 template <typename... Keys>
-const json* Member(const json* value, const char* key, Keys... more) {
-  return Member(Member(value, key), more...);
+const json* At(const json* value, Keys... keys) {
+  ((value = value == nullptr ? nullptr : Member(*value, keys)), ...);
+  return value;
 }
 
-const json* ObjectMember(const json* value, const char* key) {
-  const json* member = Member(value, key);
+const json* ObjectAt(const json* value, const char* key) {
+  const json* member = At(value, key);
   return member != nullptr && member->is_object() ? member : nullptr;
 }
 
@@ -118,12 +55,10 @@ std::optional<double> NumberOf(const json* value) {
 
 // An index into a list of `count` entries, or nothing when it is no whole number in range.
 std::optional<std::int32_t> IndexOf(const json* value, std::size_t count) {
-  if (value == nullptr || !value->is_number_integer()) return std::nullopt;
   constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-  if (!value->is_number_unsigned() && value->get<std::int64_t>() < 0) return std::nullopt;
-  const auto index = value->get<std::uint64_t>();
-  if (index >= count || index > kLargest) return std::nullopt;
-  return static_cast<std::int32_t>(index);
+  const std::optional<std::uint64_t> index = IndexValue(value);
+  if (!index || *index >= count || *index > kLargest) return std::nullopt;
+  return static_cast<std::int32_t>(*index);
 }
 
 // [SECTION] The glTF lists, and what both versions read alike ------------------------------
@@ -139,8 +74,8 @@ struct GltfLists {
 
 std::vector<std::string> NamesOf(const json& document, const char* list) {
   std::vector<std::string> names;
-  for (const json& entry : ArrayOf(Member(&document, list))) {
-    names.push_back(TextOf(Member(&entry, "name")));
+  for (const json& entry : ArrayOf(At(&document, list))) {
+    names.push_back(TextOf(At(&entry, "name")));
   }
   return names;
 }
@@ -150,14 +85,14 @@ GltfLists ReadLists(const json& document) {
   lists.nodeNames = NamesOf(document, "nodes");
   lists.meshNames = NamesOf(document, "meshes");
   lists.materialNames = NamesOf(document, "materials");
-  for (const json& node : ArrayOf(Member(&document, "nodes"))) {
-    lists.nodeMeshes.push_back(IndexOf(Member(&node, "mesh"), lists.meshNames.size()).value_or(-1));
+  for (const json& node : ArrayOf(At(&document, "nodes"))) {
+    lists.nodeMeshes.push_back(IndexOf(At(&node, "mesh"), lists.meshNames.size()).value_or(-1));
   }
   // Every primitive of a mesh has the same number of targets; the first one's count serves.
-  for (const json& mesh : ArrayOf(Member(&document, "meshes"))) {
-    const json& primitives = ArrayOf(Member(&mesh, "primitives"));
+  for (const json& mesh : ArrayOf(At(&document, "meshes"))) {
+    const json& primitives = ArrayOf(At(&mesh, "primitives"));
     lists.meshMorphCounts.push_back(
-        primitives.empty() ? 0 : ArrayOf(Member(&primitives.front(), "targets")).size());
+        primitives.empty() ? 0 : ArrayOf(At(&primitives.front(), "targets")).size());
   }
   return lists;
 }
@@ -168,9 +103,9 @@ GltfLists ReadLists(const json& document) {
 std::optional<VrmMorphBind> MorphBind(std::optional<std::int32_t> mesh, const json& bind,
                                       const GltfLists& lists, double fullWeight) {
   if (!mesh) return std::nullopt;
-  const auto morph = IndexOf(Member(&bind, "index"),
+  const auto morph = IndexOf(At(&bind, "index"),
                              lists.meshMorphCounts[static_cast<std::size_t>(*mesh)]);
-  const json* weightValue = Member(&bind, "weight");
+  const json* weightValue = At(&bind, "weight");
   const auto weight = weightValue == nullptr ? std::optional(fullWeight) : NumberOf(weightValue);
   if (!morph || !weight) return std::nullopt;
   return VrmMorphBind{*mesh, *morph, std::clamp(*weight / fullWeight, 0.0, 1.0)};
@@ -243,33 +178,33 @@ constexpr PresetName kVrm0Presets[] = {
 // instead; taken as centimetres it gives an outline of about the same look on a character of a
 // person's size, which is all a still outline can keep.
 double Vrm0OutlineWidth(const json& material) {
-  if (TextOf(Member(&material, "shader")) != "VRM/MToon") return 0.0;
-  const json* properties = Member(&material, "floatProperties");
-  const double mode = NumberOf(Member(properties, "_OutlineWidthMode")).value_or(0.0);
-  const double width = NumberOf(Member(properties, "_OutlineWidth")).value_or(0.0);
+  if (TextOf(At(&material, "shader")) != "VRM/MToon") return 0.0;
+  const json* properties = At(&material, "floatProperties");
+  const double mode = NumberOf(At(properties, "_OutlineWidthMode")).value_or(0.0);
+  const double width = NumberOf(At(properties, "_OutlineWidth")).value_or(0.0);
   if (std::lround(mode) != 1 && std::lround(mode) != 2) return 0.0;
   return width > 0.0 ? width * 0.01 : 0.0;
 }
 
 void ReadVrm0(const json& vrm0, const GltfLists& lists, VrmExtensions& vrm) {
   vrm.majorVersion = 0;
-  vrm.title = TextOf(Member(&vrm0, "meta", "title"));
-  for (const json& bone : ArrayOf(Member(&vrm0, "humanoid", "humanBones"))) {
-    AddBone(vrm, TextOf(Member(&bone, "bone")),
-            IndexOf(Member(&bone, "node"), lists.nodeNames.size()));
+  vrm.title = TextOf(At(&vrm0, "meta", "title"));
+  for (const json& bone : ArrayOf(At(&vrm0, "humanoid", "humanBones"))) {
+    AddBone(vrm, TextOf(At(&bone, "bone")),
+            IndexOf(At(&bone, "node"), lists.nodeNames.size()));
   }
-  for (const json& group : ArrayOf(Member(&vrm0, "blendShapeMaster", "blendShapeGroups"))) {
-    const auto expression = PresetOf(TextOf(Member(&group, "presetName")), kVrm0Presets);
+  for (const json& group : ArrayOf(At(&vrm0, "blendShapeMaster", "blendShapeGroups"))) {
+    const auto expression = PresetOf(TextOf(At(&group, "presetName")), kVrm0Presets);
     if (!expression) continue;
     std::vector<VrmMorphBind> binds;
-    for (const json& bind : ArrayOf(Member(&group, "binds"))) {
-      const auto mesh = IndexOf(Member(&bind, "mesh"), lists.meshNames.size());
+    for (const json& bind : ArrayOf(At(&group, "binds"))) {
+      const auto mesh = IndexOf(At(&bind, "mesh"), lists.meshNames.size());
       if (const auto read = MorphBind(mesh, bind, lists, 100.0)) binds.push_back(*read);
     }
     AddExpression(vrm, *expression, std::move(binds));
   }
-  for (const json& material : ArrayOf(Member(&vrm0, "materialProperties"))) {
-    const std::string name = TextOf(Member(&material, "name"));
+  for (const json& material : ArrayOf(At(&vrm0, "materialProperties"))) {
+    const std::string name = TextOf(At(&material, "name"));
     const double width = Vrm0OutlineWidth(material);
     for (std::size_t i = 0; i < lists.materialNames.size(); ++i) {
       if (lists.materialNames[i] == name && width > 0.0) vrm.outlineWidths[i] = width;
@@ -290,26 +225,26 @@ constexpr PresetName kVrm1Presets[] = {
 // The factor is in metres; in screen mode it is a share of the screen's height, kept as it is
 // for the same reason as in 0.x files.
 double Vrm1OutlineWidth(const json& material) {
-  const json* mtoon = Member(&material, "extensions", "VRMC_materials_mtoon");
-  const std::string mode = TextOf(Member(mtoon, "outlineWidthMode"));
+  const json* mtoon = At(&material, "extensions", "VRMC_materials_mtoon");
+  const std::string mode = TextOf(At(mtoon, "outlineWidthMode"));
   if (mode != "worldCoordinates" && mode != "screenCoordinates") return 0.0;
-  const double width = NumberOf(Member(mtoon, "outlineWidthFactor")).value_or(0.0);
+  const double width = NumberOf(At(mtoon, "outlineWidthFactor")).value_or(0.0);
   return width > 0.0 ? width : 0.0;
 }
 
 void ReadVrm1(const json& document, const json& vrm1, const GltfLists& lists,
               VrmExtensions& vrm) {
   vrm.majorVersion = 1;
-  vrm.title = TextOf(Member(&vrm1, "meta", "name"));
-  for (const auto& [name, bone] : ObjectOf(Member(&vrm1, "humanoid", "humanBones")).items()) {
-    AddBone(vrm, name, IndexOf(Member(&bone, "node"), lists.nodeNames.size()));
+  vrm.title = TextOf(At(&vrm1, "meta", "name"));
+  for (const auto& [name, bone] : ObjectOf(At(&vrm1, "humanoid", "humanBones")).items()) {
+    AddBone(vrm, name, IndexOf(At(&bone, "node"), lists.nodeNames.size()));
   }
-  for (const auto& [name, preset] : ObjectOf(Member(&vrm1, "expressions", "preset")).items()) {
+  for (const auto& [name, preset] : ObjectOf(At(&vrm1, "expressions", "preset")).items()) {
     const auto expression = PresetOf(name, kVrm1Presets);
     if (!expression) continue;
     std::vector<VrmMorphBind> binds;
-    for (const json& bind : ArrayOf(Member(&preset, "morphTargetBinds"))) {
-      const auto node = IndexOf(Member(&bind, "node"), lists.nodeNames.size());
+    for (const json& bind : ArrayOf(At(&preset, "morphTargetBinds"))) {
+      const auto node = IndexOf(At(&bind, "node"), lists.nodeNames.size());
       std::optional<std::int32_t> mesh;
       if (node && lists.nodeMeshes[static_cast<std::size_t>(*node)] >= 0) {
         mesh = lists.nodeMeshes[static_cast<std::size_t>(*node)];
@@ -319,26 +254,29 @@ void ReadVrm1(const json& document, const json& vrm1, const GltfLists& lists,
     AddExpression(vrm, *expression, std::move(binds));
   }
   std::size_t index = 0;
-  for (const json& material : ArrayOf(Member(&document, "materials"))) {
+  for (const json& material : ArrayOf(At(&document, "materials"))) {
     vrm.outlineWidths[index++] = Vrm1OutlineWidth(material);
   }
 }
 
 }  // namespace
 
+// A whole 12-byte header, of which the magic and the version are compared.
 bool LooksLikeGlb(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= kHeaderBytes && WordAt(bytes, 0) == kGlbMagic && WordAt(bytes, 4) == 2;
+  static constexpr std::uint8_t kMagicAndVersion2[] = {'g', 'l', 'T', 'F', 2, 0, 0, 0};
+  return bytes.size() >= 12 &&
+         std::memcmp(bytes.data(), kMagicAndVersion2, sizeof kMagicAndVersion2) == 0;
 }
 
 VrmReadResult ReadVrmExtensions(std::span<const std::uint8_t> glb) {
-  const JsonChunk chunk = FindJsonChunk(glb);
-  if (!chunk.error.empty()) return {std::nullopt, chunk.error};
-  const json document = json::parse(chunk.text.begin(), chunk.text.end(), nullptr, false);
-  if (document.is_discarded()) return {std::nullopt, "GLB file's JSON chunk is not valid JSON"};
-  if (!document.is_object()) return {std::nullopt, "GLB file's JSON chunk is not a JSON object"};
+  const GlbSplit split = SplitGlb(glb);
+  if (!split.error.empty()) return {std::nullopt, split.error};
+  const GltfDocument parsed = ParseGltfDocument(split.chunks.json);
+  if (!parsed.error.empty()) return {std::nullopt, parsed.error};
+  const json& document = parsed.json;
 
-  const json* vrm1 = ObjectMember(Member(&document, "extensions"), "VRMC_vrm");
-  const json* vrm0 = ObjectMember(Member(&document, "extensions"), "VRM");
+  const json* vrm1 = ObjectAt(At(&document, "extensions"), "VRMC_vrm");
+  const json* vrm0 = ObjectAt(At(&document, "extensions"), "VRM");
   if (vrm1 == nullptr && vrm0 == nullptr) return {};
   const GltfLists lists = ReadLists(document);
   VrmExtensions vrm;

@@ -9,6 +9,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "tools/nimbet_import/rotation.h"
+
 namespace {
 
 using nlohmann::json;
@@ -89,15 +91,53 @@ std::vector<float> Floats(const std::vector<Vec3>& vectors, const FileSpace& spa
   return values;
 }
 
-json JointNodes(const HumanoidOptions& options, const FileSpace& space) {
+// A joint's rest pose in the file's space, relative to the root node.
+struct JointRest {
+  Vec3 position;
+  Quaternion rotation;
+};
+
+// The turn of +y onto `direction` along the shortest arc; half a turn about z for a bone that
+// points straight down.
+Quaternion TurnOfYOnto(const Vec3& direction) {
+  const Vec3 to = Normalised(direction);
+  if (to.y < -0.999999) return {0.0, 0.0, 0.0, 1.0};
+  const Vec3 axis = Cross({0, 1, 0}, to);
+  return Normalised(Quaternion{1.0 + to.y, axis.x, axis.y, axis.z});
+}
+
+std::vector<JointRest> JointRests(const HumanoidOptions& options, const FileSpace& space) {
+  std::vector<JointRest> rests;
+  for (const HumanoidJoint& joint : HumanoidJoints()) {
+    rests.push_back({space(joint.position), options.jointAxesAlongBones
+                                                ? TurnOfYOnto(space(joint.tip - joint.position))
+                                                : Quaternion{}});
+  }
+  return rests;
+}
+
+// The rest pose of a joint's parent; the root's for the hips.
+JointRest ParentRest(const std::vector<JointRest>& rests, std::size_t joint) {
+  const std::int32_t parent = HumanoidJoints()[joint].parent;
+  return parent < 0 ? JointRest{} : rests[static_cast<std::size_t>(parent)];
+}
+
+Quaternion LocalRotation(const std::vector<JointRest>& rests, std::size_t joint) {
+  return Multiply(Conjugate(ParentRest(rests, joint).rotation), rests[joint].rotation);
+}
+
+json JointNodes(const HumanoidOptions& options, const std::vector<JointRest>& rests) {
   const auto& joints = HumanoidJoints();
   json nodes = json::array();
   for (std::size_t j = 0; j < joints.size(); ++j) {
-    const HumanoidJoint& joint = joints[j];
-    const Vec3 parent = joint.parent < 0 ? Vec3{} : joints[static_cast<std::size_t>(joint.parent)].position;
-    const Vec3 offset = space(joint.position - parent);
-    json node = {{"name", HumanoidBoneName(joint.bone, options.rig)},
+    const JointRest parent = ParentRest(rests, j);
+    const Vec3 offset = Rotate(Conjugate(parent.rotation), rests[j].position - parent.position);
+    json node = {{"name", HumanoidBoneName(joints[j].bone, options.rig)},
                  {"translation", {offset.x, offset.y, offset.z}}};
+    if (options.jointAxesAlongBones) {
+      const Quaternion turn = LocalRotation(rests, j);
+      node["rotation"] = {turn.x, turn.y, turn.z, turn.w};
+    }
     for (std::size_t child = j + 1; child < joints.size(); ++child) {
       if (joints[child].parent == static_cast<std::int32_t>(j)) node["children"].push_back(child + 1);
     }
@@ -106,28 +146,30 @@ json JointNodes(const HumanoidOptions& options, const FileSpace& space) {
   return nodes;
 }
 
-json Nodes(const HumanoidOptions& options, const FileSpace& space) {
+json Nodes(const HumanoidOptions& options, const std::vector<JointRest>& rests) {
   json root = {{"name", "Armature"}, {"children", {1, kBodyNode, kFaceNode}}};
   if (options.zUpCentimetres) {
     root["rotation"] = {-std::sqrt(0.5), 0.0, 0.0, std::sqrt(0.5)};
     root["scale"] = {100.0, 100.0, 100.0};
   }
   json nodes = json::array({root});
-  for (json& joint : JointNodes(options, space)) nodes.push_back(std::move(joint));
+  for (json& joint : JointNodes(options, rests)) nodes.push_back(std::move(joint));
   nodes.push_back({{"name", "Body"}, {"mesh", kBodyMesh}, {"skin", 0}});
   nodes.push_back({{"name", "Face"}, {"mesh", kFaceMesh}, {"skin", 0}});
   return nodes;
 }
 
-// Every joint's rest rotation is the identity, so its inverse bind matrix only undoes its place.
-json Skin(GlbBuilder& builder, const FileSpace& space) {
+// Each joint's inverse bind matrix undoes its rest pose, column by column as glTF stores them.
+json Skin(GlbBuilder& builder, const std::vector<JointRest>& rests) {
   std::vector<float> matrices;
   json joints = json::array();
-  for (std::size_t j = 0; j < HumanoidJoints().size(); ++j) {
-    const Vec3 place = space(HumanoidJoints()[j].position);
-    matrices.insert(matrices.end(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0});  // column-major
-    matrices.insert(matrices.end(), {static_cast<float>(-place.x), static_cast<float>(-place.y),
-                                     static_cast<float>(-place.z), 1});
+  for (std::size_t j = 0; j < rests.size(); ++j) {
+    const Matrix4x4 inverse = InverseAffine(Compose({rests[j].position, rests[j].rotation}));
+    for (std::size_t column = 0; column < 4; ++column) {
+      for (std::size_t row = 0; row < 4; ++row) {
+        matrices.push_back(static_cast<float>(inverse[row * 4 + column]));
+      }
+    }
     joints.push_back(j + 1);
   }
   return {{"name", "Armature"},
@@ -253,33 +295,38 @@ void AddChannel(GlbBuilder& builder, json& animation, std::int32_t node, const c
                                    {"target", {{"node", node}, {"path", path}}}});
 }
 
-std::int32_t NodeOf(HumanBone bone) {
+std::size_t JointOf(HumanBone bone) {
   const auto& joints = HumanoidJoints();
-  const auto found = std::ranges::find(joints, bone, &HumanoidJoint::bone);
-  return static_cast<std::int32_t>(found - joints.begin()) + 1;
+  return static_cast<std::size_t>(std::ranges::find(joints, bone, &HumanoidJoint::bone) - joints.begin());
 }
 
-// Turns about the humanoid's z axis (toward its front), in degrees, as glTF quaternions (x y z w).
-std::vector<float> TurnsAboutZ(const std::vector<double>& degrees, const FileSpace& space) {
-  const Vec3 axis = space({0, 0, 1});
+std::int32_t NodeOf(HumanBone bone) { return static_cast<std::int32_t>(JointOf(bone)) + 1; }
+
+// Rotation keys (glTF's x y z w) turning a joint from its rest pose by each of `degrees` about
+// the humanoid's front axis, which its parent's frame sees turned by the parent's rest rotation.
+std::vector<float> TurnKeys(const std::vector<JointRest>& rests, HumanBone bone,
+                            const std::vector<double>& degrees, const FileSpace& space) {
+  const std::size_t joint = JointOf(bone);
+  const Vec3 axis = Rotate(Conjugate(ParentRest(rests, joint).rotation), space({0, 0, 1}));
   std::vector<float> values;
   for (const double angle : degrees) {
     const double half = angle * std::numbers::pi / 360.0;
-    values.insert(values.end(), {static_cast<float>(axis.x * std::sin(half)),
-                                 static_cast<float>(axis.y * std::sin(half)),
-                                 static_cast<float>(axis.z * std::sin(half)),
-                                 static_cast<float>(std::cos(half))});
+    const Quaternion turn{std::cos(half), axis.x * std::sin(half), axis.y * std::sin(half),
+                          axis.z * std::sin(half)};
+    const Quaternion key = Multiply(turn, LocalRotation(rests, joint));
+    values.insert(values.end(), {static_cast<float>(key.x), static_cast<float>(key.y),
+                                 static_cast<float>(key.z), static_cast<float>(key.w)});
   }
   return values;
 }
 
-json WaveClip(GlbBuilder& builder, const FileSpace& space) {
+json WaveClip(GlbBuilder& builder, const std::vector<JointRest>& rests, const FileSpace& space) {
   const std::vector<float> times{0.0f, 0.5f, 1.0f, 1.5f, 2.0f};
   json clip = {{"name", kWaveClip}};
-  AddChannel(builder, clip, NodeOf(HumanBone::LeftUpperArm), "rotation",
-             times, TurnsAboutZ({0, 60, 60, 60, 0}, space), 4);
-  AddChannel(builder, clip, NodeOf(HumanBone::LeftLowerArm), "rotation",
-             times, TurnsAboutZ({0, 30, -20, 30, 0}, space), 4);
+  AddChannel(builder, clip, NodeOf(HumanBone::LeftUpperArm), "rotation", times,
+             TurnKeys(rests, HumanBone::LeftUpperArm, {0, 60, 60, 60, 0}, space), 4);
+  AddChannel(builder, clip, NodeOf(HumanBone::LeftLowerArm), "rotation", times,
+             TurnKeys(rests, HumanBone::LeftLowerArm, {0, 30, -20, 30, 0}, space), 4);
   const Vec3 hips = HumanoidJoints()[0].position;
   std::vector<Vec3> bob;
   for (const double lift : {0.0, 0.02, 0.0, 0.02, 0.0}) bob.push_back(hips + Vec3{0, lift, 0});
@@ -392,12 +439,13 @@ GltfParts MakeHumanoidParts(const HumanoidOptions& options) {
   document["asset"] = {{"version", "2.0"}, {"generator", "Nimbet test fixture"}};
   document["scene"] = 0;
   document["scenes"] = {{{"nodes", {kRootNode}}}};
-  document["nodes"] = Nodes(options, space);
-  document["skins"] = {Skin(builder, space)};
+  const std::vector<JointRest> rests = JointRests(options, space);
+  document["nodes"] = Nodes(options, rests);
+  document["skins"] = {Skin(builder, rests)};
   document["meshes"] = Meshes(builder, options, space);
   AddMaterial(builder, options);
   if (options.clips) {
-    document["animations"].push_back(WaveClip(builder, space));
+    document["animations"].push_back(WaveClip(builder, rests, space));
     if (options.morphs) document["animations"].push_back(SmileClip(builder));
   }
   AddVrm(document, options);

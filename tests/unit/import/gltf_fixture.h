@@ -6,7 +6,7 @@
 // for tests to compare with what they read.
 //
 // The humanoid: 1.6 m tall in metres, y up, standing on y = 0, facing +z with its left hand toward
-// +x, in a T-pose, every joint's rest rotation the identity. Joints hips → spine → chest → neck →
+// +x, in a T-pose, every joint's rest rotation the identity unless asked otherwise. Joints hips → spine → chest → neck →
 // head, chest → shoulder → upper arm → lower arm → hand on each side, hips → upper leg → lower leg
 // → foot on each side. Two skinned meshes, "Body" (a tube around each bone but the head) and
 // "Face" (the head, with the morph targets), sharing the material "Skin" with an embedded PNG.
@@ -44,6 +44,10 @@ struct HumanoidOptions {
   // The way exporters from z-up tools write a model: the content z-up in metres under a root
   // turned -90° about x and scaled 100 times, so the scene shows it y up, 160 units tall.
   bool zUpCentimetres = false;
+  // Each joint's y axis turned along its bone, as Blender exports rigs: rest rotations that are
+  // not the identity, inverse bind matrices that turn as well as move. The shape and the clips'
+  // motions stay the same.
+  bool jointAxesAlongBones = false;
   // Vertices near the joints keep up to 8 influences (JOINTS_1 / WEIGHTS_1) instead of 4.
   bool extraInfluences = false;
   std::int32_t textureWidth = 64;   // any size from 1 to 4096; 300 × 200 tests resizing

@@ -43,6 +43,16 @@ const Variant kVariants[] = {
        o.vrm = FixtureVrm::Version0;
        o.zUpCentimetres = true;
      })},
+    {"JointAxesAlongBones", With([](HumanoidOptions& o) { o.jointAxesAlongBones = true; })},
+    {"BlenderZUpAxesAlongBones", With([](HumanoidOptions& o) {
+       o.rig = FixtureRig::Blender;
+       o.zUpCentimetres = true;
+       o.jointAxesAlongBones = true;
+     })},
+    {"Vrm0AxesAlongBones", With([](HumanoidOptions& o) {
+       o.vrm = FixtureVrm::Version0;
+       o.jointAxesAlongBones = true;
+     })},
     {"NoMorphs", With([](HumanoidOptions& o) { o.morphs = false; })},
     {"NoClips", With([](HumanoidOptions& o) { o.clips = false; })},
     {"ExtraInfluences", With([](HumanoidOptions& o) { o.extraInfluences = true; })},
@@ -222,6 +232,69 @@ TEST_P(FixtureVariantTest, EmbedsItsTextureAtTheSizeAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, FixtureVariantTest, testing::ValuesIn(kVariants),
                          CaseName<Variant>);
+
+// Where a joint is in the Wave clip's second key (0.5 s), from the clip's keys and the rest pose
+// of the nodes it does not move.
+aiVector3D WavingPosition(const aiScene* scene, const std::string& joint) {
+  const aiAnimation* wave = scene->mAnimations[0];
+  aiVector3D position;
+  for (const aiNode* node = scene->mRootNode->FindNode(joint.c_str()); node != nullptr;
+       node = node->mParent) {
+    aiMatrix4x4 local = node->mTransformation;
+    for (const aiNodeAnim* channel : std::span(wave->mChannels, wave->mNumChannels)) {
+      if (channel->mNodeName != node->mName) continue;
+      aiVector3D scaling;
+      aiQuaternion rotation;
+      aiVector3D translation;
+      local.Decompose(scaling, rotation, translation);
+      if (channel->mNumRotationKeys > 1) rotation = channel->mRotationKeys[1].mValue;
+      if (channel->mNumPositionKeys > 1) translation = channel->mPositionKeys[1].mValue;
+      local = aiMatrix4x4(scaling, rotation, translation);
+    }
+    position = local * position;
+  }
+  return position;
+}
+
+// With the joints' axes turned along their bones the keys differ, the motion must not.
+class FixtureAxesTest : public testing::TestWithParam<Variant> {};
+
+TEST_P(FixtureAxesTest, TurnedJointAxesKeepTheMotion) {
+  HumanoidOptions turned = GetParam().options;
+  turned.jointAxesAlongBones = true;
+  const std::vector<std::uint8_t> plainGlb = MakeHumanoidGlb(GetParam().options);
+  const std::vector<std::uint8_t> turnedGlb = MakeHumanoidGlb(turned);
+  Assimp::Importer plainImporter;
+  Assimp::Importer turnedImporter;
+  const aiScene* plain = plainImporter.ReadFileFromMemory(plainGlb.data(), plainGlb.size(), 0, "glb");
+  const aiScene* turnedScene =
+      turnedImporter.ReadFileFromMemory(turnedGlb.data(), turnedGlb.size(), 0, "glb");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(turnedScene, nullptr);
+
+  const float scale = turned.zUpCentimetres ? 100.0f : 1.0f;
+  const std::string arm = HumanoidBoneName(HumanBone::LeftUpperArm, turned.rig);
+  const aiMatrix4x4 armRest = WorldOf(turnedScene->mRootNode->FindNode(arm.c_str()));
+  const aiVector3D armAxis = armRest * aiVector3D(0, 1, 0) - armRest * aiVector3D();
+  EXPECT_NEAR(std::abs(armAxis.x), scale, 1e-4f * scale) << "the arm's y axis runs along it";
+
+  for (const HumanBone bone : {HumanBone::LeftHand, HumanBone::LeftLowerArm, HumanBone::Head}) {
+    const std::string name = HumanoidBoneName(bone, turned.rig);
+    const aiVector3D expected = WavingPosition(plain, name);
+    EXPECT_LT((WavingPosition(turnedScene, name) - expected).Length(), 1e-5f * scale) << name;
+  }
+  // The wave raises the hand above the head, or the comparison above proves nothing.
+  EXPECT_GT(WavingPosition(plain, HumanoidBoneName(HumanBone::LeftHand, turned.rig)).y,
+            1.7f * scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, FixtureAxesTest,
+    testing::Values(Variant{"YUp", {}},
+                    Variant{"Vrm0", With([](HumanoidOptions& o) { o.vrm = FixtureVrm::Version0; })},
+                    Variant{"ZUpCentimetres",
+                            With([](HumanoidOptions& o) { o.zUpCentimetres = true; })}),
+    CaseName<Variant>);
 
 // ---------------------------------------------------------------------------------------------
 // The glTF rules a reader may rely on, checked on the document itself.

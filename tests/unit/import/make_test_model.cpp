@@ -2,7 +2,8 @@
 // need a model on disk.
 //   make-test-model OUT.glb|OUT.vrm [--vrm0|--vrm1] [--mixamo|--blender] [--triangles N] [--zup]
 //                   [--no-morphs] [--no-clips]
-// A .vrm name without --vrm0 gets the VRM 1.0 extension.
+// A .vrm name without --vrm0 gets the VRM 1.0 extension. --blender also turns each joint's axes
+// along its bone, as Blender exports rigs.
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -42,6 +43,7 @@ std::optional<Request> ParseArguments(int argc, char** argv) {
       request.options.rig = FixtureRig::Mixamo;
     } else if (argument == "--blender") {
       request.options.rig = FixtureRig::Blender;
+      request.options.jointAxesAlongBones = true;
     } else if (argument == "--zup") {
       request.options.zUpCentimetres = true;
     } else if (argument == "--no-morphs") {

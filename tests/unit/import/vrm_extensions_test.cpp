@@ -388,25 +388,25 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, GlbContainerTest,
     testing::Values(
         ContainerCase{"Empty", [](std::vector<std::uint8_t>) { return std::vector<std::uint8_t>(); },
-                      "too short"},
+                      "not a binary glTF file"},
         ContainerCase{"ShorterThanItsHeader",
                       [](std::vector<std::uint8_t> glb) {
                         glb.resize(11);
                         return glb;
                       },
-                      "too short"},
+                      "not a binary glTF file"},
         ContainerCase{"WrongMagic",
                       [](std::vector<std::uint8_t> glb) {
                         glb[0] = 'G';
                         return glb;
                       },
-                      "not a GLB"},
+                      "not a binary glTF file"},
         ContainerCase{"Version1",
                       [](std::vector<std::uint8_t> glb) {
                         SetWord(glb, 4, 1);
                         return glb;
                       },
-                      "version 1"},
+                      "version other than 2"},
         ContainerCase{"CutShort",
                       [](std::vector<std::uint8_t> glb) {
                         glb.resize(glb.size() - 4);
@@ -418,42 +418,42 @@ INSTANTIATE_TEST_SUITE_P(
                         SetWord(glb, kJsonLength, 0xFFFFFFF0u);
                         return glb;
                       },
-                      "chunk 0 runs past the end"},
+                      "cut short"},
         ContainerCase{"BinaryChunkPastTheEnd",
                       [](std::vector<std::uint8_t> glb) {
                         const std::size_t binary = BinaryChunkAt(glb);
                         SetWord(glb, binary, WordAt(glb, binary) + 4);
                         return glb;
                       },
-                      "chunk 1 runs past the end"},
+                      "cut short"},
         ContainerCase{"ChunkHeaderCutShort",
                       [](std::vector<std::uint8_t> glb) {
                         glb.insert(glb.end(), 4, 0);
                         SetWord(glb, 8, static_cast<std::uint32_t>(glb.size()));
                         return glb;
                       },
-                      "chunk 2 cut short"},
+                      "cut short"},
         ContainerCase{"NoChunks",
                       [](std::vector<std::uint8_t> glb) {
                         glb.resize(12);
                         SetWord(glb, 8, 12);
                         return glb;
                       },
-                      "no JSON chunk"},
+                      "without a JSON chunk"},
         ContainerCase{"JsonChunkNotFirst",
                       [](std::vector<std::uint8_t> glb) {
                         SetWord(glb, kJsonType, 0x004E4942);
                         return glb;
                       },
-                      "first chunk is not JSON"},
+                      "without its JSON chunk first"},
         ContainerCase{"InvalidJson",
                       [](std::vector<std::uint8_t>) {
                         return PackGlb(R"({"asset": {"version": "2.0"},)", {});
                       },
-                      "not valid JSON"},
+                      "malformed"},
         ContainerCase{"JsonNotAnObject",
                       [](std::vector<std::uint8_t>) { return PackGlb("[1, 2]", {}); },
-                      "not a JSON object"}),
+                      "not an object"}),
     CaseName<ContainerCase>);
 
 TEST(VrmExtensionsTest, TrailingBytesAfterTheFilesLengthAreIgnored) {
