@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 static_assert(std::endian::native == std::endian::little, "GLB files are little-endian");
 

@@ -6,6 +6,9 @@
 #include <numbers>
 #include <span>
 
+// The PNG writer is compiled here, private to this file, so that no library the tests link can
+// clash with it.
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
