@@ -2,7 +2,8 @@
 // wave, the new-mail start, random actions, reactions to a click on each part of the body, and
 // talking. Poses are written in the character's space (facing +z, its left toward +x) and arms
 // are aimed at directions, so that they read the same on a rig in a T-pose, an A-pose or with
-// its arms down, whatever its joints' axes.
+// its arms down, whatever its joints' axes. Every action starts and ends with the arms hanging
+// relaxed by the body, so that a rig made in a T-pose does not stand in one.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -32,8 +33,16 @@ Vec3 ArmDirection(double side, double raise, double forward) {
   return {side * std::sin(r) * std::cos(f), -std::cos(r) * std::cos(f), std::sin(f)};
 }
 
+// Arms hanging loose, a little out from the hips, the forearms a little forward.
+constexpr ArmPose kRelaxed{.raise = 14, .forward = 4, .elbowRaise = 10, .elbowForward = 18};
+
 // A limb on `side` swung up and outward about the character's forward axis.
 Quaternion Lift(double side, double degrees) { return Roll(side * degrees); }
+
+// The turns of an arm's joints that give it a pose.
+struct ArmTurns {
+  Quaternion shoulder, upper, lower;
+};
 
 class Body {
  public:
@@ -50,36 +59,29 @@ class Body {
 
   void PoseArm(ActionKeys& keys, double side, std::int32_t frame, const ArmPose& pose) const {
     const Arm arm = ArmOf(side);
-    // A hand raised above the shoulder takes the shoulder up with it.
-    const Quaternion shoulder = Lift(side, std::clamp((pose.raise - 90.0) / 4.0, 0.0, 12.0));
-    keys.Turn(arm.shoulder, frame, shoulder);
-    // Each turn rides on its parents': aim each bone from where their turns leave it.
-    Quaternion carried = arm.shoulder >= 0 ? shoulder : Quaternion{};
-    const auto aim = [&](std::int32_t joint, std::int32_t child, const Vec3& direction) {
-      if (joint < 0 || child < 0) return;
-      const Quaternion turn =
-          RotationBetween(RestDirection(joint, child), Rotate(Conjugate(carried), direction));
-      keys.Turn(joint, frame, turn);
-      carried = Multiply(carried, turn);
-    };
-    aim(arm.upper, arm.lower, ArmDirection(side, pose.raise, pose.forward));
-    aim(arm.lower, arm.hand, ArmDirection(side, pose.elbowRaise, pose.elbowForward));
+    const ArmTurns turns = TurnsFor(side, pose);
+    keys.Turn(arm.shoulder, frame, turns.shoulder);
+    keys.Turn(arm.upper, frame, turns.upper);
+    keys.Turn(arm.lower, frame, turns.lower);
   }
 
-  // Both arms in `pose` from `from` to `to`, back at rest at `down`.
+  void RelaxArm(ActionKeys& keys, double side, std::int32_t frame) const {
+    PoseArm(keys, side, frame, kRelaxed);
+  }
+
+  // The relaxed upper arm swung `degrees` further out.
+  void LiftRelaxedArm(ActionKeys& keys, double side, std::int32_t frame, double degrees) const {
+    keys.Turn(ArmOf(side).upper, frame,
+              Multiply(Lift(side, degrees), TurnsFor(side, kRelaxed).upper));
+  }
+
+  // Both arms in `pose` from `from` to `to`, relaxed again at `down`.
   void HoldArms(ActionKeys& keys, const ArmPose& pose, std::int32_t from, std::int32_t to,
                 std::int32_t down) const {
     for (const double side : kBothSides) {
       PoseArm(keys, side, from, pose);
       PoseArm(keys, side, to, pose);
-      RestArm(keys, side, down);
-    }
-  }
-
-  void RestArm(ActionKeys& keys, double side, std::int32_t frame) const {
-    const Arm arm = ArmOf(side);
-    for (const std::int32_t joint : {arm.shoulder, arm.upper, arm.lower}) {
-      keys.Turn(joint, frame, {});
+      RelaxArm(keys, side, down);
     }
   }
 
@@ -90,7 +92,7 @@ class Body {
       if (arm.shoulder >= 0) {
         keys.Turn(arm.shoulder, frame, Lift(side, degrees));
       } else {
-        keys.Turn(arm.upper, frame, Lift(side, degrees / 2));
+        LiftRelaxedArm(keys, side, frame, degrees / 2);
       }
     }
   }
@@ -119,6 +121,25 @@ class Body {
             (*this)[HumanBone::RightLowerArm], (*this)[HumanBone::RightHand]};
   }
 
+  ArmTurns TurnsFor(double side, const ArmPose& pose) const {
+    const Arm arm = ArmOf(side);
+    ArmTurns turns;
+    // A hand raised above the shoulder takes the shoulder up with it.
+    turns.shoulder = Lift(side, std::clamp((pose.raise - 90.0) / 4.0, 0.0, 12.0));
+    // Each turn rides on its parents': aim each bone from where their turns leave it.
+    Quaternion carried = arm.shoulder >= 0 ? turns.shoulder : Quaternion{};
+    const auto aim = [&](std::int32_t joint, std::int32_t child, const Vec3& direction) {
+      if (joint < 0 || child < 0) return Quaternion{};
+      const Quaternion turn =
+          RotationBetween(RestDirection(joint, child), Rotate(Conjugate(carried), direction));
+      carried = Multiply(carried, turn);
+      return turn;
+    };
+    turns.upper = aim(arm.upper, arm.lower, ArmDirection(side, pose.raise, pose.forward));
+    turns.lower = aim(arm.lower, arm.hand, ArmDirection(side, pose.elbowRaise, pose.elbowForward));
+    return turns;
+  }
+
   Vec3 RestDirection(std::int32_t joint, std::int32_t child) const {
     return rig_.joints[static_cast<std::size_t>(child)].worldPosition -
            rig_.joints[static_cast<std::size_t>(joint)].worldPosition;
@@ -141,7 +162,7 @@ std::int32_t WaveArm(const Body& body, ActionKeys& keys, double side, std::int32
   const std::int32_t lastBeat = up + 8 + beats * 9;
   body.PoseArm(keys, side, lastBeat, raised);
   const std::int32_t down = lastBeat + 18;
-  body.RestArm(keys, side, down);
+  body.RelaxArm(keys, side, down);
   return down;
 }
 
@@ -188,7 +209,7 @@ void NewMail(const Body& body, ActionKeys& keys) {
     body.PoseArm(keys, side, 40, up);
     body.PoseArm(keys, side, 58, wondering);
     body.PoseArm(keys, side, 72, wondering);
-    body.RestArm(keys, side, 86);
+    body.RelaxArm(keys, side, 86);
   }
   keys.Turn(body[HumanBone::Head], 10, Pitch(-8));
   keys.Turn(body[HumanBone::Head], 40, Pitch(-4));
@@ -333,10 +354,8 @@ void Step(const Body& body, ActionKeys& keys) {
     keys.Move(body[HumanBone::Hips], frame + 12, {});
   }
   for (const double side : kBothSides) {
-    keys.Turn(body[side == kLeft ? HumanBone::LeftUpperArm : HumanBone::RightUpperArm], 12,
-              Lift(side, 8));
-    keys.Turn(body[side == kLeft ? HumanBone::LeftUpperArm : HumanBone::RightUpperArm], 54,
-              Lift(side, 8));
+    body.LiftRelaxedArm(keys, side, 12, 8);
+    body.LiftRelaxedArm(keys, side, 54, 8);
   }
   keys.Hold(Expression::Surprised, 6, 20, 0.7, 3);
   keys.Hold(Expression::Happy, 28, 60, 0.8, 4);
@@ -376,7 +395,13 @@ std::vector<GeneratedAction> KeyHumanoidMotions(const Rig& rig, std::int32_t fir
                                                 MotionTimeline& timeline) {
   const Body body(rig);
   const auto with = [&body](void (*motion)(const Body&, ActionKeys&)) {
-    return [&body, motion](ActionKeys& keys) { motion(body, keys); };
+    return [&body, motion](ActionKeys& keys) {
+      for (const double side : kBothSides) {
+        body.RelaxArm(keys, side, 0);
+        body.RelaxArm(keys, side, keys.LastFrame());
+      }
+      motion(body, keys);
+    };
   };
   ActionList actions(rig, timeline, firstRandomId);
   actions.Add(Moment::Idle, "idle", 120, with(Idle));

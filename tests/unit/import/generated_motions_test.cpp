@@ -85,25 +85,44 @@ TEST_P(HumanoidMotionsTest, GreetingRaisesTheRightHandAboveTheShoulderAndOutward
   const ActionRecord& greeting = generated.character.actions[99];
   const std::int32_t hand = Bone(rig, HumanBone::RightHand);
   const std::int32_t shoulder = Bone(rig, HumanBone::RightUpperArm);
-  // The program poses the rig as it was made when the action starts (within what sampling the
-  // curves' segments leaves).
   puppet.Pose(greeting.firstFrame);
-  EXPECT_LT(Length(puppet.Place(hand) - rig.joints[static_cast<std::size_t>(hand)].worldPosition),
-            0.05);
+  const Vec3 leftStart = puppet.Place(Bone(rig, HumanBone::LeftHand));
   puppet.Pose(HighestFrame(puppet, greeting, hand));
   const Vec3 handPlace = puppet.Place(hand);
   const Vec3 shoulderPlace = puppet.Place(shoulder);
   EXPECT_GT(handPlace.y, shoulderPlace.y + 15);
   EXPECT_LT(handPlace.x, shoulderPlace.x);
-  // The left hand stays where it rests.
-  const Vec3 leftRest = rig.joints[static_cast<std::size_t>(Bone(rig, HumanBone::LeftHand))]
-                            .worldPosition;
-  EXPECT_NEAR(puppet.Place(Bone(rig, HumanBone::LeftHand)).y, leftRest.y, 3.0);
+  // The left hand stays where it was.
+  EXPECT_NEAR(puppet.Place(Bone(rig, HumanBone::LeftHand)).y, leftStart.y, 3.0);
   // On the way the arm keeps to the side, a little forward, whatever the joints' axes.
   for (std::int32_t frame = greeting.firstFrame; frame <= greeting.lastFrame; ++frame) {
     puppet.Pose(frame);
     EXPECT_GT(puppet.Place(hand).z, -3.0) << "frame " << frame;
     EXPECT_LT(puppet.Place(hand).z, 12.0) << "frame " << frame;
+  }
+}
+
+TEST_P(HumanoidMotionsTest, EveryActionStartsAndEndsWithTheArmsHangingByTheBody) {
+  const Rig& rig = generated.rig;
+  const auto at = [&](HumanBone bone) {
+    return rig.joints[static_cast<std::size_t>(Bone(rig, bone))].worldPosition;
+  };
+  const struct {
+    HumanBone upper, lower, hand;
+  } arms[] = {{HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand},
+              {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand}};
+  Puppet puppet(generated);
+  for (const ActionRecord* action : generated.Actions()) {
+    for (const std::int32_t frame : {action->firstFrame, action->lastFrame}) {
+      puppet.Pose(frame);
+      for (const auto& arm : arms) {
+        const double length =
+            Length(at(arm.lower) - at(arm.upper)) + Length(at(arm.hand) - at(arm.lower));
+        const Vec3 reach = puppet.Place(Bone(rig, arm.hand)) - puppet.Place(Bone(rig, arm.upper));
+        EXPECT_LT(reach.y, -0.85 * length) << action->name << " at " << frame;
+        EXPECT_LT(std::fabs(reach.x), 0.35 * length) << action->name << " at " << frame;
+      }
+    }
   }
 }
 
@@ -195,42 +214,59 @@ TEST_P(HumanoidMotionsTest, FromFrameToFrameTheBodyMovesSmoothlyAndStaysWhole) {
   });
 }
 
-// Each action's first and last frames hold every track's rest value, so that actions follow
-// each other without a jump and the program binds the skin in the rest pose.
-void ExpectActionsStartAndEndAtRest(const Generated& generated) {
+// Each joint's translation, rotation (as angles) and scale.
+struct JointValues {
+  Vec3 translate, rotate, scale;
+};
+using Pose = std::vector<JointValues>;
+
+Pose RestPose(const Rig& rig) {
+  Pose pose;
+  for (const RigJoint& joint : rig.joints) {
+    pose.push_back({joint.restTranslation, joint.restEuler, joint.restScale});
+  }
+  return pose;
+}
+
+Pose PoseAt(const Generated& generated, std::int32_t frame) {
   const KeyedTracks& tracks = generated.timeline.tracks();
-  const auto rotation = [](const Vec3& angles) { return FromEulerDegrees(angles); };
+  Pose pose;
   for (const RigJoint& joint : generated.rig.joints) {
-    const auto curve = [&](JointChannel channel) {
-      return tracks.Curve(JointTrackName(joint, channel));
+    const auto at = [&](JointChannel x, JointChannel y, JointChannel z) {
+      const auto value = [&](JointChannel channel) {
+        return EvaluateCurve(*tracks.Curve(JointTrackName(joint, channel)), frame);
+      };
+      return Vec3{value(x), value(y), value(z)};
     };
-    const auto translate = std::array{curve(JointChannel::TranslateX),
-                                      curve(JointChannel::TranslateY),
-                                      curve(JointChannel::TranslateZ)};
-    const auto rotate = std::array{curve(JointChannel::RotateX), curve(JointChannel::RotateY),
-                                   curve(JointChannel::RotateZ)};
-    const auto scale = std::array{curve(JointChannel::ScaleX), curve(JointChannel::ScaleY),
-                                  curve(JointChannel::ScaleZ)};
-    const auto at = [](const auto& curves, std::int32_t frame) {
-      return Vec3{EvaluateCurve(*curves[0], frame), EvaluateCurve(*curves[1], frame),
-                  EvaluateCurve(*curves[2], frame)};
-    };
-    for (const ActionRecord* action : generated.Actions()) {
-      for (const std::int32_t frame : {action->firstFrame, action->lastFrame}) {
-        SCOPED_TRACE(joint.name + " in " + action->name + " at " + std::to_string(frame));
-        EXPECT_LT(Length(at(translate, frame) - joint.restTranslation), 1e-6);
-        EXPECT_LT(Length(at(scale, frame) - joint.restScale), 1e-6);
+    pose.push_back({at(JointChannel::TranslateX, JointChannel::TranslateY, JointChannel::TranslateZ),
+                    at(JointChannel::RotateX, JointChannel::RotateY, JointChannel::RotateZ),
+                    at(JointChannel::ScaleX, JointChannel::ScaleY, JointChannel::ScaleZ)});
+  }
+  return pose;
+}
+
+// Each action's first and last frames hold `pose` and no expression, so that actions follow
+// each other without a jump.
+void ExpectActionsStartAndEndIn(const Generated& generated, const Pose& pose) {
+  for (const ActionRecord* action : generated.Actions()) {
+    for (const std::int32_t frame : {action->firstFrame, action->lastFrame}) {
+      const Pose now = PoseAt(generated, frame);
+      for (std::size_t joint = 0; joint < pose.size(); ++joint) {
+        SCOPED_TRACE(generated.rig.joints[joint].name + " in " + action->name + " at " +
+                     std::to_string(frame));
+        EXPECT_LT(Length(now[joint].translate - pose[joint].translate), 1e-6);
+        EXPECT_LT(Length(now[joint].scale - pose[joint].scale), 1e-6);
         // A whole turn ends on other angles of the same rotation.
-        const Quaternion q = rotation(at(rotate, frame));
-        const Quaternion rest = rotation(joint.restEuler);
-        EXPECT_NEAR(std::fabs(q.w * rest.w + q.x * rest.x + q.y * rest.y + q.z * rest.z), 1.0,
-                    1e-6);
+        const Quaternion q = FromEulerDegrees(now[joint].rotate);
+        const Quaternion wanted = FromEulerDegrees(pose[joint].rotate);
+        EXPECT_NEAR(std::fabs(q.w * wanted.w + q.x * wanted.x + q.y * wanted.y + q.z * wanted.z),
+                    1.0, 1e-6);
       }
     }
   }
   for (const std::vector<std::string>& meshTracks : generated.rig.morphTracks) {
     for (const std::string& track : meshTracks) {
-      const std::unique_ptr<ANIM> curve = tracks.Curve(track);
+      const std::unique_ptr<ANIM> curve = generated.timeline.tracks().Curve(track);
       for (const ActionRecord* action : generated.Actions()) {
         EXPECT_EQ(EvaluateCurve(*curve, action->firstFrame), 0.0) << track << " " << action->name;
         EXPECT_EQ(EvaluateCurve(*curve, action->lastFrame), 0.0) << track << " " << action->name;
@@ -239,7 +275,7 @@ void ExpectActionsStartAndEndAtRest(const Generated& generated) {
   }
 }
 
-TEST_P(HumanoidMotionsTest, ActionsLieOnTheTimelineAndStartAndEndAtRest) {
+TEST_P(HumanoidMotionsTest, ActionsLieOnTheTimelineAndStartAndEndInTheIdlesFirstPose) {
   const std::vector<const ActionRecord*> actions = generated.Actions();
   EXPECT_EQ(generated.count, static_cast<std::int32_t>(actions.size()));
   std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
@@ -251,7 +287,7 @@ TEST_P(HumanoidMotionsTest, ActionsLieOnTheTimelineAndStartAndEndAtRest) {
   }
   std::sort(ranges.begin(), ranges.end());
   for (std::size_t i = 1; i < ranges.size(); ++i) EXPECT_LT(ranges[i - 1].second, ranges[i].first);
-  ExpectActionsStartAndEndAtRest(generated);
+  ExpectActionsStartAndEndIn(generated, PoseAt(generated, generated.character.actions[0].firstFrame));
 }
 
 // [SECTION] The actions the program needs
@@ -345,7 +381,7 @@ TEST(GeneratedMotionsTest, AModelThatIsNoHumanoidTurnsHopsAndBreathes) {
     EXPECT_EQ(actions[99].id, 99);
     EXPECT_GE(generated.character.scene.randomAction->count, 4);
     EXPECT_NE(generated.Named("body"), nullptr);
-    ExpectActionsStartAndEndAtRest(generated);
+    ExpectActionsStartAndEndIn(generated, RestPose(generated.rig));
 
     // The whole body turns about the vertical while its head stays at its height, and spins
     // round without a jerk.
