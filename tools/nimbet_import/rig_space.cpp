@@ -55,15 +55,25 @@ std::optional<Quaternion> HumanoidTurn(const Rig& rig, std::span<const Matrix4x4
 }
 
 // Without bones to go by: the file's up axis, the model facing what the conventions of such
-// files say is the front (z-up tools put it toward -y).
+// files say is the front (z-up tools put it toward -y). An axis pointing down is the same
+// convention turned over about the model's left.
 Quaternion ConventionalTurn(UpAxis up, bool facesMinusZ) {
   Quaternion turn;
   switch (up) {
     case UpAxis::X:
       turn = TurnOfAxes({0, -1, 0}, {1, 0, 0});
       break;
+    case UpAxis::MinusX:
+      turn = TurnOfAxes({0, -1, 0}, {-1, 0, 0});
+      break;
+    case UpAxis::MinusY:
+      turn = TurnOfAxes({1, 0, 0}, {0, -1, 0});
+      break;
     case UpAxis::Z:
       turn = TurnOfAxes({1, 0, 0}, {0, 0, 1});
+      break;
+    case UpAxis::MinusZ:
+      turn = TurnOfAxes({1, 0, 0}, {0, 0, -1});
       break;
     case UpAxis::Y:
     case UpAxis::Unknown:

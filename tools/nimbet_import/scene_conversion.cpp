@@ -110,17 +110,21 @@ void ConvertMeshes(const aiScene& scene, const NodeIndexByName& nodeIndex,
   }
 }
 
-// FBX files say which axis is up (0 x, 1 y, 2 z).
+// FBX files say which axis is up (0 x, 1 y, 2 z) and whether it points the positive way (1) or
+// the negative (-1).
 UpAxis UpAxisOf(const aiScene& scene) {
   std::int32_t axis = -1;
   if (scene.mMetaData == nullptr || !scene.mMetaData->Get("UpAxis", axis)) return UpAxis::Unknown;
+  std::int32_t sign = 1;
+  scene.mMetaData->Get("UpAxisSign", sign);
+  const bool negative = sign < 0;
   switch (axis) {
     case 0:
-      return UpAxis::X;
+      return negative ? UpAxis::MinusX : UpAxis::X;
     case 1:
-      return UpAxis::Y;
+      return negative ? UpAxis::MinusY : UpAxis::Y;
     case 2:
-      return UpAxis::Z;
+      return negative ? UpAxis::MinusZ : UpAxis::Z;
     default:
       return UpAxis::Unknown;
   }

@@ -106,7 +106,7 @@ struct SourceClip {
 };
 
 // Which way the file says is up, when it says; most formats leave it to convention.
-enum class UpAxis { Unknown, X, Y, Z };
+enum class UpAxis { Unknown, X, Y, Z, MinusX, MinusY, MinusZ };
 
 // A humanoid's bone, as VRM names them; the importer also recognises the usual rigs' names.
 enum class HumanBone : std::int32_t {

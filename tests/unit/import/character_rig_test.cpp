@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <set>
 
 #include "anim/joint_pose.h"
@@ -136,6 +137,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StripSpaceCase{"YUp", kIdentityMatrix, UpAxis::Unknown, false},
                     StripSpaceCase{"ZUpFacingMinusY", Rotation({1, 0, 0}, 90), UpAxis::Z, false},
                     StripSpaceCase{"XUp", Rotation({0, 0, 1}, -90), UpAxis::X, false},
+                    // Upside down about the left of the x-up case: its front turns to -z.
+                    StripSpaceCase{"MinusXUpFacingMinusZ",
+                                   Rotation({std::numbers::sqrt2 / 2, -std::numbers::sqrt2 / 2, 0},
+                                            180),
+                                   UpAxis::MinusX, false},
+                    StripSpaceCase{"MinusYUpFacingMinusZ", Rotation({1, 0, 0}, 180), UpAxis::MinusY, false},
+                    StripSpaceCase{"MinusZUpFacingPlusY", Rotation({1, 0, 0}, -90),
+                                   UpAxis::MinusZ, false},
                     StripSpaceCase{"FacingMinusZ", Rotation({0, 1, 0}, 180), UpAxis::Y, true}),
     CaseName<StripSpaceCase>);
 

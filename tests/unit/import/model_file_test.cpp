@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -265,6 +266,23 @@ TEST(ModelFile, FbxEmbeddedImageIsReadFromTheFile) {
       std::equal(pngSignature.begin(), pngSignature.end(), model.images[0].encoded.begin()));
   EXPECT_EQ(model.materials[0].image, 0);
   EXPECT_TRUE(model.dropped.empty());
+}
+
+// The same z-up file, its up axis said to point the negative way.
+TEST(ModelFile, FbxUpAxisPointingDownIsTold) {
+  const fs::path box = kModels / "FBX/embedded_ascii/box.FBX";
+  if (!fs::exists(box)) GTEST_SKIP();
+  std::ifstream in(box, std::ios::binary);
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  const std::string sign = "\"UpAxisSign\", \"int\", \"Integer\", \"\",1";
+  const std::size_t at = text.find(sign);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, sign.size(), sign.substr(0, sign.size() - 1) + "-1");
+  const fs::path folder = TemporaryFolder();
+  std::ofstream(folder / "box.fbx", std::ios::binary) << text;
+  const ModelReadResult result = ReadModelFile(folder / "box.fbx");
+  ASSERT_TRUE(result.model.has_value()) << result.error;
+  EXPECT_EQ(result.model->upAxis, UpAxis::MinusZ);
 }
 
 TEST(ModelFile, ColladaTextureIsReadFromBesideTheModel) {
