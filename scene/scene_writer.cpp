@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "scene/character_model.h"
 #include "scene/scene_lexer.h"
 #include "scene/scene_writer_plan.h"
 #include "scene/scene_writer_records.h"
@@ -125,13 +127,27 @@ void WriteActionsAndSounds(SceneText& out, const SceneDescription& scene) {
   for (const ActionRecord* action : unplaced) WriteAction(out, *action);
 }
 
+// About how long the file will be, most of it the meshes' lines of numbers, so that its text is
+// made room for once rather than copied again and again as it grows: a character of 20 000
+// triangles takes megabytes.
+std::size_t ExpectedLength(const CharacterModel& model) {
+  constexpr std::size_t kBytesPerLine = 40;
+  std::size_t lines = 0;
+  for (const std::unique_ptr<MESH>& mesh : model.meshes) {
+    lines += mesh->positions.size() + mesh->normals.size() + mesh->uvs.size() +
+             mesh->faces.size();
+    for (const VERTEX& position : mesh->positions) lines += position.influences.size();
+  }
+  return lines * kBytesPerLine;
+}
+
 }  // namespace
 }  // namespace scene_writer
 
 SceneWriteResult WriteScene(const CharacterModel& model, const SceneDescription& scene,
                             SceneStorage storage) {
   using namespace scene_writer;
-  SceneText out(storage);
+  SceneText out(storage, ExpectedLength(model));
   const Plan plan = MakePlan(model, scene);
   // "time:" first, before the material curves that are baked over it as they are read; skin
   // clusters and blend sections after the meshes and joints they name.

@@ -1,8 +1,6 @@
 #include "scene/scene_writer_text.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <iterator>
 
 #include "scene/line_scrambling.h"
 #include "scene/scene_writer.h"
@@ -34,20 +32,31 @@ std::string TokenProblem(std::string_view token, std::size_t limit, bool mayBeEm
 
 }  // namespace
 
-std::string FormatDouble(double value) {
-  char buffer[32];  // the longest shortest form of a double takes 24 bytes
-  const auto end = std::to_chars(std::begin(buffer), std::end(buffer), value).ptr;
-  return std::string(buffer, end);
+std::string_view DoubleText(double value, NumberBuffer& buffer) {
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
 }
 
 // The reader takes every number as a double and narrows it to a float, so a float's own shortest
 // form could in principle round differently on the way; then the exact double is written.
+std::string_view FloatText(float value, NumberBuffer& buffer) {
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+  double readBack = 0.0;
+  std::from_chars(buffer.data(), end, readBack);
+  if (static_cast<float>(readBack) == value) {
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+  }
+  return DoubleText(value, buffer);
+}
+
+std::string FormatDouble(double value) {
+  NumberBuffer buffer;
+  return std::string(DoubleText(value, buffer));
+}
+
 std::string FormatFloat(float value) {
-  char buffer[32];
-  const auto end = std::to_chars(std::begin(buffer), std::end(buffer), value).ptr;
-  std::string text(buffer, end);
-  if (static_cast<float>(std::strtod(text.c_str(), nullptr)) == value) return text;
-  return FormatDouble(value);
+  NumberBuffer buffer;
+  return std::string(FloatText(value, buffer));
 }
 
 std::string FormatInteger(std::int64_t value) { return std::to_string(value); }
@@ -71,7 +80,10 @@ std::string RecordName(std::string_view kind, std::size_t index, std::string_vie
   return std::string(kind) + " " + std::to_string(index) + " " + Quoted(name);
 }
 
-SceneText::SceneText(SceneStorage storage) : scrambled_(storage == SceneStorage::Scrambled) {}
+SceneText::SceneText(SceneStorage storage, std::size_t expectedLength)
+    : scrambled_(storage == SceneStorage::Scrambled) {
+  text_.reserve(expectedLength);
+}
 
 bool SceneText::Name(std::string_view what, std::string_view name, std::size_t limit,
                      bool mayBeEmpty) {
@@ -89,9 +101,9 @@ void SceneText::Emit(const Line& line) {
     Refuse("a \"" + key + "\" line holds a number that is not finite");
     return;
   }
-  std::string text = line.text();
-  if (scrambled_) ScrambleLine(text.data(), text.size());
-  text_ += text;
+  const std::size_t start = text_.size();
+  text_ += line.text();
+  if (scrambled_) ScrambleLine(text_.data() + start, line.text().size());
   text_ += '\n';
 }
 

@@ -3,6 +3,7 @@
 // that keeps the first refusal. Shared only by the scene writer's files.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,13 @@ enum class SceneStorage;
 
 // A namespace of its own, as the names are generic and all of the core is linked together.
 namespace scene_writer {
+
+// A number's shortest text that reads back exactly, written into the caller's buffer (the longest
+// takes 24 bytes): a scene holds hundreds of thousands of numbers, each written without an
+// allocation of its own.
+using NumberBuffer = std::array<char, 32>;
+std::string_view DoubleText(double value, NumberBuffer& buffer);
+std::string_view FloatText(float value, NumberBuffer& buffer);
 
 std::string FormatDouble(double value);
 std::string FormatFloat(float value);
@@ -45,11 +53,13 @@ class Line {
   }
   Line& Number(double value) {
     finite_ = finite_ && std::isfinite(value);
-    return Word(FormatDouble(value));
+    NumberBuffer buffer;
+    return Word(DoubleText(value, buffer));
   }
   Line& Float(float value) {
     finite_ = finite_ && std::isfinite(value);
-    return Word(FormatFloat(value));
+    NumberBuffer buffer;
+    return Word(FloatText(value, buffer));
   }
   Line& Integer(std::int64_t value) { return Word(FormatInteger(value)); }
 
@@ -65,7 +75,8 @@ class Line {
 // it is safe; the text is dropped at the end.
 class SceneText {
  public:
-  explicit SceneText(SceneStorage storage);
+  // `expectedLength`: about how long the file will be, made room for at once.
+  SceneText(SceneStorage storage, std::size_t expectedLength);
 
   // Names the record that later refusals are about.
   void Record(std::string description) { record_ = std::move(description); }
