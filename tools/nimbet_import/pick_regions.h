@@ -1,7 +1,8 @@
 // The hidden meshes that clicks land on, each naming the joint (and the action) a click on it
 // picks: for a humanoid one per part of the body (head, body, arms, legs), for any other model
 // one over all of it. Each is a copy of the visible triangles of its part, skinned as they are so
-// that it follows the body. And the bounding box the program frames the character by.
+// that it follows the body, simplified where the part has many. And the bounding box the program
+// frames the character by.
 #pragma once
 
 #include <array>

@@ -127,4 +127,53 @@ TEST(RigFromGlbLimitsTest, InfluencesTexturesAndTrianglesAreCutToWhatTheCharacte
   EXPECT_EQ(built.rig.textures[0].image.height, 128);
 }
 
+// The area of a mesh's triangles at rest.
+double Area(const MESH& mesh) {
+  double area = 0.0;
+  for (const FACE& face : mesh.faces) {
+    const auto corner = [&](std::size_t i) {
+      return RestOf(mesh.positions[static_cast<std::size_t>(face.positionIndices[i])]);
+    };
+    area += Length(Cross(corner(1) - corner(0), corner(2) - corner(0))) / 2;
+  }
+  return area;
+}
+
+// A model of many triangles gets pick regions of far fewer, which still cover all of it (the
+// same surface, the same extent) and follow its joints.
+TEST(RigFromGlbLimitsTest, PickRegionsOfADenseModelAreCoarseButCoverIt) {
+  HumanoidOptions options;
+  options.subdivisions = SubdivisionsForTriangles(16000);
+  const Rig rig = BuildForTest(ReadHumanoid(options), 20000).rig;
+  std::size_t drawnFaces = 0;
+  double drawnArea = 0.0;
+  for (const MESH* mesh : DrawnMeshes(rig)) {
+    drawnFaces += mesh->faces.size();
+    drawnArea += Area(*mesh);
+  }
+  std::size_t pickedFaces = 0;
+  double pickedArea = 0.0;
+  Box picked{{1e9, 1e9, 1e9}, {-1e9, -1e9, -1e9}};
+  for (const PickRegion& pick : rig.picks) {
+    const MESH* region = MeshNamed(rig, pick.mesh);
+    ASSERT_NE(region, nullptr);
+    pickedFaces += region->faces.size();
+    pickedArea += Area(*region);
+    for (const VERTEX& position : region->positions) {
+      EXPECT_FALSE(position.influences.empty()) << pick.mesh;
+      const Vec3 place = RestOf(position);
+      picked.low = {std::min(picked.low.x, place.x), std::min(picked.low.y, place.y),
+                    std::min(picked.low.z, place.z)};
+      picked.high = {std::max(picked.high.x, place.x), std::max(picked.high.y, place.y),
+                     std::max(picked.high.z, place.z)};
+    }
+  }
+  ASSERT_GT(drawnFaces, 10000u);
+  EXPECT_LE(pickedFaces, drawnFaces / 4);
+  EXPECT_NEAR(pickedArea / drawnArea, 1.0, 0.05);
+  const Box drawn = DrawnBox(rig);
+  EXPECT_LT(Length(picked.low - drawn.low), 1.0);  // the character stands 100 tall
+  EXPECT_LT(Length(picked.high - drawn.high), 1.0);
+}
+
 }  // namespace
