@@ -1,16 +1,21 @@
 """The character on the desktop: drawn inside its window with exact per-pixel transparency,
-animated, translucent with the "alpha" setting, and drawn at every anti-aliasing level the driver
-offers. The screenshots are kept as artifacts. The speech balloon, which comes and goes beside
-and over the character as it talks, is left out of every comparison."""
+animated, translucent with the "alpha" setting, drawn at every anti-aliasing level the driver
+offers, and at its first frame pixel for pixel as its reference picture shows it. The screenshots
+are kept as artifacts. The speech balloon, which comes and goes beside and over the character as
+it talks, is left out of every comparison."""
 
 from __future__ import annotations
 
+import os
+import subprocess
 import time
+from pathlib import Path
 
 import pytest
+from PIL import Image
 
 from characters import CHARACTER, DEFAULT_CHARACTER, FIXTURE_CHARACTER
-from harness import COMPOSITOR_ROOT_COLOUR, ROOT_COLOUR, WM_CLOSE, Rect, wait_until
+from harness import COMPOSITOR_ROOT_COLOUR, REPO_ROOT, ROOT_COLOUR, WM_CLOSE, Rect, wait_until
 
 KEY = "Software\\Nimbet"
 WINDOW_CLASS = "vurozirire"
@@ -39,6 +44,11 @@ def outside_balloon(points, area: list[Rect]):
 def start_character(desktop, background=ROOT_COLOUR, character=CHARACTER):
     """Starts the program on the character and waits until its first frame shows."""
     character.install(desktop.workdir)
+    return start_installed(desktop, background, character)
+
+
+def start_installed(desktop, background, character):
+    """start_character on a character already installed in the working directory."""
     program = desktop.start_nimbet(character.command_line)
     window = desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20)
     wait_until(lambda: drawn_pixels(desktop.screenshot(), window.rect, background), 20,
@@ -166,3 +176,58 @@ def test_each_antialiasing_level_mesa_offers_draws_the_character(desktop, sample
     assert not desktop.find_windows(class_name="#32770")
     desktop.post_message(WM_CLOSE, class_name=WINDOW_CLASS)
     assert program.wait(timeout=15) == 0
+
+
+# [SECTION] The same pixels for the same pose
+
+# Pictures of each character's first frame, paused, as the program has always drawn it: a change
+# that should not change what the user sees (how the meshes are laid out, drawn or presented)
+# must leave every pixel as it was. NIMBET_E2E_WRITE_REFERENCES=1 writes them anew, for a change
+# that means to change the picture.
+REFERENCES = Path(__file__).parent / "reference"
+SCENE_TOOL = Path(os.environ.get("NIMBET_NATIVE_BUILD_DIR", REPO_ROOT / "build" / "native")) / \
+    "nimbet-scene"
+
+
+def start_paused(scene: Path) -> None:
+    """Sets the scene (plain, or packed as .glj) to start paused, so its first frame stays."""
+    plain = scene.with_suffix(".plain") if scene.suffix == ".glj" else scene
+    if plain != scene:
+        subprocess.run([SCENE_TOOL, "unpack", scene, plain], check=True, timeout=60)
+    lines = [line for line in plain.read_bytes().split(b"\n")
+             if not line.startswith(b"startupmode:")]
+    plain.write_bytes(b"\n".join([b"startupmode: 0 0", *lines]))
+    if plain != scene:
+        subprocess.run([SCENE_TOOL, "pack", plain, scene], check=True, timeout=60)
+        plain.unlink()
+
+
+def picture_without_balloon(desktop, program, rect: Rect):
+    image = desktop.screenshot_rect(rect)
+    for b in balloon_area(desktop, program):
+        image.paste((0, 0, 0), (b.left - rect.left, b.top - rect.top,
+                                b.right - rect.left, b.bottom - rect.top))
+    return image
+
+
+@pytest.mark.parametrize("character", [DEFAULT_CHARACTER, FIXTURE_CHARACTER],
+                         ids=lambda character: character.name)
+def test_the_first_frame_shows_the_pixels_of_its_reference_picture(desktop, artifacts, character):
+    desktop.registry.write_dword(KEY, "winx", 300)
+    desktop.registry.write_dword(KEY, "winy", 200)
+    character.install(desktop.workdir)
+    start_paused(desktop.workdir / (character.command_line or "data.glj"))
+    program, window = start_installed(desktop, ROOT_COLOUR, character)
+    time.sleep(1.0)  # the start-up message's balloon settles
+    picture = picture_without_balloon(desktop, program, window.rect)
+    picture.save(artifacts / "first-frame.png")
+    reference = REFERENCES / f"{character.name}-first-frame.png"
+    if os.environ.get("NIMBET_E2E_WRITE_REFERENCES") == "1":
+        REFERENCES.mkdir(exist_ok=True)
+        picture.save(reference)
+    assert reference.exists(), f"no reference picture {reference.name}"
+    with Image.open(reference) as stored:
+        expected = stored.convert("RGB")
+    differing = [(x, y) for y in range(picture.height) for x in range(picture.width)
+                 if picture.getpixel((x, y)) != expected.getpixel((x, y))]
+    assert differing == [], f"{len(differing)} pixels differ from {reference.name}"
