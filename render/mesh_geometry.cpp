@@ -1,6 +1,8 @@
 #include "render/mesh_geometry.h"
 
 #include <array>
+#include <bit>
+#include <unordered_map>
 
 namespace {
 
@@ -39,38 +41,84 @@ void TakeCornerAttributes(const MESH& mesh, const FACE& face, std::size_t corner
   }
 }
 
-void AddFace(const MESH& mesh, const FACE& face, CurrentAttributes& current,
-             MeshGeometry& geometry) {
-  const auto firstCorner = static_cast<std::uint32_t>(geometry.CornerCount());
-  std::uint32_t cornerCount = 0;
-  for (std::size_t corner = 0; corner < face.positionIndices.size(); ++corner) {
-    TakeCornerAttributes(mesh, face, corner, current);
-    const std::int32_t position = face.positionIndices[corner];
-    if (!Names(mesh.positions, position)) continue;
-    geometry.cornerPositions.push_back(position);
-    geometry.cornerColours.push_back(current.colour);
-    geometry.texCoords.insert(geometry.texCoords.end(), current.texCoord.begin(),
-                              current.texCoord.end());
-    geometry.normals.insert(geometry.normals.end(), current.normal.begin(), current.normal.end());
-    ++cornerCount;
+// What a corner is drawn with; corners that agree in all of it, bit for bit, share a vertex.
+struct VertexKey {
+  std::int32_t position;
+  std::int32_t colour;
+  std::array<float, 2> texCoord;
+  std::array<float, 3> normal;
+
+  std::array<std::uint32_t, 7> Bits() const {
+    return {static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(colour),
+            std::bit_cast<std::uint32_t>(texCoord[0]), std::bit_cast<std::uint32_t>(texCoord[1]),
+            std::bit_cast<std::uint32_t>(normal[0]), std::bit_cast<std::uint32_t>(normal[1]),
+            std::bit_cast<std::uint32_t>(normal[2])};
   }
-  geometry.faces.push_back({firstCorner, cornerCount});
-  for (std::uint32_t corner = 1; corner + 1 < cornerCount; ++corner) {
-    geometry.triangles.insert(geometry.triangles.end(),
-                              {firstCorner, firstCorner + corner, firstCorner + corner + 1});
+  bool operator==(const VertexKey& other) const { return Bits() == other.Bits(); }
+};
+
+struct VertexKeyHash {
+  std::size_t operator()(const VertexKey& key) const {
+    std::size_t hash = 0;
+    for (const std::uint32_t word : key.Bits()) hash = hash * 1000003u ^ word;
+    return hash;
   }
-}
+};
+
+class GeometryBuilder {
+ public:
+  explicit GeometryBuilder(const MESH& mesh) : mesh_(mesh) {}
+
+  void AddFace(const FACE& face) {
+    const auto firstCorner = static_cast<std::uint32_t>(geometry_.corners.size());
+    for (std::size_t corner = 0; corner < face.positionIndices.size(); ++corner) {
+      TakeCornerAttributes(mesh_, face, corner, current_);
+      const std::int32_t position = face.positionIndices[corner];
+      if (!Names(mesh_.positions, position)) continue;
+      geometry_.corners.push_back(
+          VertexFor({position, current_.colour, current_.texCoord, current_.normal}));
+    }
+    const auto cornerCount = static_cast<std::uint32_t>(geometry_.corners.size()) - firstCorner;
+    geometry_.faces.push_back({firstCorner, cornerCount});
+    const std::uint32_t* corners = geometry_.corners.data() + firstCorner;
+    for (std::uint32_t corner = 1; corner + 1 < cornerCount; ++corner) {
+      geometry_.triangles.insert(geometry_.triangles.end(),
+                                 {corners[0], corners[corner], corners[corner + 1]});
+    }
+  }
+
+  MeshGeometry Take() { return std::move(geometry_); }
+
+ private:
+  std::uint32_t VertexFor(const VertexKey& key) {
+    const auto [found, added] =
+        vertices_.try_emplace(key, static_cast<std::uint32_t>(geometry_.VertexCount()));
+    if (added) {
+      geometry_.vertexPositions.push_back(key.position);
+      geometry_.vertexColours.push_back(key.colour);
+      geometry_.texCoords.insert(geometry_.texCoords.end(), key.texCoord.begin(),
+                                 key.texCoord.end());
+      geometry_.normals.insert(geometry_.normals.end(), key.normal.begin(), key.normal.end());
+    }
+    return found->second;
+  }
+
+  const MESH& mesh_;
+  CurrentAttributes current_;
+  MeshGeometry geometry_;
+  std::unordered_map<VertexKey, std::uint32_t, VertexKeyHash> vertices_;
+};
 
 }  // namespace
 
 MeshGeometry BuildMeshGeometry(const MESH& mesh) {
-  MeshGeometry geometry;
-  CurrentAttributes current;
-  for (const FACE& face : mesh.faces) AddFace(mesh, face, current, geometry);
-  geometry.positions.resize(3 * geometry.CornerCount());
-  if (mesh.edgeLevel > 0.0) geometry.outline.resize(3 * geometry.CornerCount());
-  if (!mesh.colors.empty()) geometry.colours.resize(4 * geometry.CornerCount());
-  UpdateCornerPositions(mesh, geometry);
+  GeometryBuilder builder(mesh);
+  for (const FACE& face : mesh.faces) builder.AddFace(face);
+  MeshGeometry geometry = builder.Take();
+  geometry.positions.resize(3 * geometry.VertexCount());
+  if (mesh.edgeLevel > 0.0) geometry.outline.resize(3 * geometry.VertexCount());
+  if (!mesh.colors.empty()) geometry.colours.resize(4 * geometry.VertexCount());
+  UpdateVertexPositions(mesh, geometry);
   return geometry;
 }
 
@@ -81,29 +129,29 @@ void BuildAllMeshGeometry(std::span<const std::unique_ptr<MESH>> meshes,
   for (const auto& mesh : meshes) geometry.push_back(BuildMeshGeometry(*mesh));
 }
 
-void UpdateCornerPositions(const MESH& mesh, MeshGeometry& geometry) {
+void UpdateVertexPositions(const MESH& mesh, MeshGeometry& geometry) {
   const bool outlined = !geometry.outline.empty();
   const auto edge = static_cast<float>(mesh.edgeLevel);
-  for (std::size_t corner = 0; corner < geometry.CornerCount(); ++corner) {
+  for (std::size_t vertex = 0; vertex < geometry.VertexCount(); ++vertex) {
     const Vector4& v =
-        mesh.positions[static_cast<std::size_t>(geometry.cornerPositions[corner])].current;
-    float* position = &geometry.positions[3 * corner];
+        mesh.positions[static_cast<std::size_t>(geometry.vertexPositions[vertex])].current;
+    float* position = &geometry.positions[3 * vertex];
     position[0] = static_cast<float>(v.x);
     position[1] = static_cast<float>(v.y);
     position[2] = static_cast<float>(v.z);
     if (!outlined) continue;
-    const float* normal = &geometry.normals[3 * corner];
-    float* pushed = &geometry.outline[3 * corner];
+    const float* normal = &geometry.normals[3 * vertex];
+    float* pushed = &geometry.outline[3 * vertex];
     for (int axis = 0; axis < 3; ++axis) pushed[axis] = position[axis] + edge * normal[axis];
   }
 }
 
-void UpdateCornerColours(const MESH& mesh, const ColorRGBA& materialColour, float gain,
+void UpdateVertexColours(const MESH& mesh, const ColorRGBA& materialColour, float gain,
                          MeshGeometry& geometry) {
   if (geometry.colours.empty()) return;
-  for (std::size_t corner = 0; corner < geometry.CornerCount(); ++corner) {
-    float* colour = &geometry.colours[4 * corner];
-    const std::int32_t source = geometry.cornerColours[corner];
+  for (std::size_t v = 0; v < geometry.VertexCount(); ++v) {
+    float* colour = &geometry.colours[4 * v];
+    const std::int32_t source = geometry.vertexColours[v];
     if (source < 0) {
       for (int channel = 0; channel < 4; ++channel) colour[channel] = materialColour[channel];
       continue;

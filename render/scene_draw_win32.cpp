@@ -66,8 +66,8 @@ void DrawWireframe(const MeshGeometry& geometry) {
   glColor3f(1.0f, 1.0f, 1.0f);
   for (const FacePolygon& face : geometry.faces) {
     if (face.cornerCount > 0) {
-      glDrawArrays(GL_LINE_LOOP, static_cast<GLint>(face.firstCorner),
-                   static_cast<GLsizei>(face.cornerCount));
+      glDrawElements(GL_LINE_LOOP, static_cast<GLsizei>(face.cornerCount), GL_UNSIGNED_INT,
+                     geometry.corners.data() + face.firstCorner);
     }
   }
 }
@@ -106,7 +106,7 @@ void SetMaterial(const MESH& mesh, MeshGeometry& geometry, bool lit, std::int32_
   glMaterialfv(GL_FRONT, GL_EMISSION, material.emission.data());
   // Lit, the material alone decides the colour; the vertex colours only count unlit.
   if (lit || geometry.colours.empty()) return;
-  UpdateCornerColours(mesh, material.diffuse, material.gain, geometry);
+  UpdateVertexColours(mesh, material.diffuse, material.gain, geometry);
   glEnableClientState(GL_COLOR_ARRAY);
   glColorPointer(4, GL_FLOAT, 0, geometry.colours.data());
 }
@@ -177,7 +177,7 @@ void PoseAndDeform(RenderState& render, std::int32_t frame) {
   DeformMeshes(model.meshes, model.joints, frame);
   const std::size_t count = std::min(model.meshes.size(), render.meshGeometry.size());
   for (std::size_t index = 0; index < count; ++index) {
-    UpdateCornerPositions(*model.meshes[index], render.meshGeometry[index]);
+    UpdateVertexPositions(*model.meshes[index], render.meshGeometry[index]);
   }
 }
 

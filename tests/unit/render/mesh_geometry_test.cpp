@@ -31,15 +31,18 @@ std::unique_ptr<MESH> Strip() {
   return mesh;
 }
 
-TEST(BuildMeshGeometry, PolygonsFanIntoTrianglesAndKeepTheirCorners) {
+TEST(BuildMeshGeometry, PolygonsFanIntoTrianglesOverTheVerticesTheirCornersShare) {
   const auto strip = Strip();
   MESH& mesh = *strip;
   mesh.faces = {Face({0, 1, 2, 3}, {0, 1, 0, 1}, {0, 0, 1, 1}),
                 Face({0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}),
                 Face({4, 3}, {0, 0}, {0, 0})};
   const MeshGeometry geometry = BuildMeshGeometry(mesh);
-  EXPECT_EQ(geometry.CornerCount(), 11u);
-  EXPECT_EQ(geometry.triangles, (Indices{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 4, 7, 8}));
+  // The second face's first corner is drawn as the first face's is; the line's two corners as
+  // the second face's last two.
+  EXPECT_EQ(geometry.VertexCount(), 8u);
+  EXPECT_EQ(geometry.corners, (Indices{0, 1, 2, 3, 0, 4, 5, 6, 7, 7, 6}));
+  EXPECT_EQ(geometry.triangles, (Indices{0, 1, 2, 0, 2, 3, 0, 4, 5, 0, 5, 6, 0, 6, 7}));
   ASSERT_EQ(geometry.faces.size(), 3u);
   EXPECT_EQ(geometry.faces[2].firstCorner, 9u);
   EXPECT_EQ(geometry.faces[2].cornerCount, 2u);  // a line: in the wireframe, not filled
@@ -51,6 +54,26 @@ TEST(BuildMeshGeometry, PolygonsFanIntoTrianglesAndKeepTheirCorners) {
             (Floats{0.25f, 0.5f, 0.75f, 1, 0.25f, 0.5f, 0.75f, 1}));
 }
 
+// Two quads side by side share the edge's two vertices where they draw it alike; a hard edge
+// (other normals) or a texture seam (other coordinates) keeps a vertex for each side.
+TEST(BuildMeshGeometry, NeighboursShareAnEdgeOnlyWhereItIsDrawnAlike) {
+  const struct {
+    const char* edge;
+    std::vector<std::int32_t> secondNormals, secondUvs;
+    std::size_t vertices;
+  } cases[] = {{"smooth", {0, 0, 0, 0}, {0, 0, 0, 0}, 6},
+               {"hard", {1, 1, 1, 1}, {0, 0, 0, 0}, 8},
+               {"seam", {0, 0, 0, 0}, {1, 1, 1, 1}, 8}};
+  for (const auto& test : cases) {
+    auto mesh = Strip();
+    mesh->positions.push_back(At(0, 1, 0));
+    mesh->positions.push_back(At(1, 1, 0));
+    mesh->faces = {Face({0, 1, 6, 5}, {0, 0, 0, 0}, {0, 0, 0, 0}),
+                   Face({1, 2, 3, 6}, test.secondUvs, test.secondNormals)};
+    EXPECT_EQ(BuildMeshGeometry(*mesh).VertexCount(), test.vertices) << test.edge;
+  }
+}
+
 // As a polygon drawn corner by corner: what a corner lacks, it inherits from the corners before
 // it, even from one whose position was bad and so was left out.
 TEST(BuildMeshGeometry, CornersInheritWhatTheyLackFromEarlierCorners) {
@@ -58,7 +81,7 @@ TEST(BuildMeshGeometry, CornersInheritWhatTheyLackFromEarlierCorners) {
   MESH& mesh = *strip;
   mesh.faces = {Face({0, 99, 1, 2, -1}, {-1, 1, -1, 7, 0}, {-1, 1, -1, 5, 0})};
   const MeshGeometry geometry = BuildMeshGeometry(mesh);
-  EXPECT_EQ(geometry.cornerPositions, (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_EQ(geometry.vertexPositions, (std::vector<std::int32_t>{0, 1, 2}));
   EXPECT_EQ(geometry.normals, (Floats{0, 0, 1, 0, 0, -1, 0, 0, -1}));
   EXPECT_EQ(geometry.texCoords, (Floats{0, 0, 0.75f, 1, 0.75f, 1}));
   EXPECT_EQ(geometry.triangles, (Indices{0, 1, 2}));
@@ -73,14 +96,14 @@ TEST(BuildMeshGeometry, FaceListsOfUnequalLengthAreReadSafely) {
   EXPECT_EQ(geometry.texCoords, (Floats{0, 0, 0, 0, 0, 0}));
 }
 
-TEST(UpdateCornerPositions, FollowsTheDeformedPositionsAndTheOutlineAlongTheNormals) {
+TEST(UpdateVertexPositions, FollowsTheDeformedPositionsAndTheOutlineAlongTheNormals) {
   const auto strip = Strip();
   MESH& mesh = *strip;
   mesh.edgeLevel = 0.5;
   mesh.faces = {Face({0, 1, 2}, {0, 0, 0}, {0, 0, 1})};
   MeshGeometry geometry = BuildMeshGeometry(mesh);
   mesh.positions[1].current = {7, 8, 9, 1};
-  UpdateCornerPositions(mesh, geometry);
+  UpdateVertexPositions(mesh, geometry);
   EXPECT_EQ(geometry.positions, (Floats{0, 0, 0, 7, 8, 9, 2, 0, 0}));
   EXPECT_EQ(geometry.outline, (Floats{0, 0.5f, 0, 7, 8.5f, 9, 2, 0, -0.5f}));
 }
@@ -94,15 +117,15 @@ TEST(BuildMeshGeometry, OnlyMeshesThatDrawThemGetOutlinesAndVertexColours) {
   EXPECT_TRUE(plain.colours.empty());
 }
 
-TEST(UpdateCornerColours, VertexColoursWithGainOrTheMaterialBeforeTheFirst) {
+TEST(UpdateVertexColours, VertexColoursWithGainOrTheMaterialBeforeTheFirst) {
   const auto strip = Strip();
   MESH& mesh = *strip;
-  // Position 1's colour has a negative red, so it is not applied: its corner keeps the colour
+  // Position 1's colour has a negative red, so it is not applied: its vertex keeps the colour
   // before it, here still the material's.
   mesh.colors = {{-1, 0, 0, 1}, {-1, 0, 0, 1}, {0.2, 0.4, 0.6, 0.5}, {0.9, 0.8, 0.7, 1.0}};
   mesh.faces = {Face({0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0})};
   MeshGeometry geometry = BuildMeshGeometry(mesh);
-  UpdateCornerColours(mesh, {1, 1, 1, 0.25f}, 0.5f, geometry);
+  UpdateVertexColours(mesh, {1, 1, 1, 0.25f}, 0.5f, geometry);
   EXPECT_EQ(geometry.colours, (Floats{1, 1, 1, 0.25f, 1, 1, 1, 0.25f, 0.2f, 0.4f, 0.6f, 0.25f,
                                       0.9f, 0.8f, 0.7f, 0.5f, 0.9f, 0.8f, 0.7f, 0.5f}));
 }
@@ -119,9 +142,9 @@ TEST(BuildAllMeshGeometry, OneEntryPerMeshInModelOrder) {
   std::vector<MeshGeometry> geometry;
   BuildAllMeshGeometry(meshes, geometry);
   ASSERT_EQ(geometry.size(), 3u);
-  EXPECT_EQ(geometry[0].CornerCount(), 3u);
-  EXPECT_EQ(geometry[1].CornerCount(), 0u);
-  EXPECT_EQ(geometry[2].CornerCount(), 4u);
+  EXPECT_EQ(geometry[0].VertexCount(), 3u);
+  EXPECT_EQ(geometry[1].VertexCount(), 0u);
+  EXPECT_EQ(geometry[2].VertexCount(), 4u);
 }
 
 }  // namespace
