@@ -4,6 +4,7 @@
 #include "tools/make_character/default_character.h"
 
 #include "tools/make_character/character_parts.h"
+#include "tools/make_character/closed_surfaces.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ std::unique_ptr<CharacterPackage> BuildDefaultCharacter() {
   AddHair(model);
   AddAccessories(model, tracks);
   AddPickRegions(model);
+  SingleSidedWhereClosed(model);
   AddJoints(model, tracks);
   AddCamerasAndLights(model, tracks);
   model.AddTexture(PaintEmbeddedBlush());
