@@ -127,12 +127,11 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
 
   const std::wstring title = WidenShiftJis("Nimbet ニンベ");
   viewer.mainWindow = CreateWindowExW(WS_EX_LAYERED, kWindowClassName, title.c_str(),
-                                      WS_POPUP | WS_VISIBLE, settings.winx, settings.winy,
+                                      WS_POPUP, settings.winx, settings.winy,
                                       windowSize.width, windowSize.height, nullptr, nullptr,
                                       viewer.instance, &viewer);
   if (!viewer.mainWindow) return TurnResult::StartupFailed;
   if (viewer.render.options.fullscreen) EnterFullScreen(viewer.screen);
-  ShowWindow(viewer.mainWindow, SW_HIDE);
 
   viewer.balloon.Create(viewer.instance);
   viewer.balloon.Draw(BalloonDrawMode::Measure);
