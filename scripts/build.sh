@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project: `build.sh windows-x86_64` (the program the other scripts run), `build.sh fuzz`,
 # `build.sh windows-i686`, `build.sh native`, `build.sh native-sanitize`, `build.sh native-release`
-# (the whole tree optimised: the benchmarks need it, and some warnings show only at -O3),
+# (the benchmarks and command-line tools optimised, where some warnings show only at -O3),
 # `build.sh native-tsan` (the Wii remote driver's tests under ThreadSanitizer), or several at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +22,8 @@ configure_args() {
 build_targets() {
   case "$1" in
     native-tsan) echo "--target wiimote_driver_tests" ;;
+    # The unit tests run in the debug and sanitizer trees; optimised, they only cost build time.
+    native-release) echo "--target curve_bench scene_load_bench skinning_bench import_bench nimbet-scene nimbet-import make_character" ;;
   esac
 }
 

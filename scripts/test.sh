@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the native unit tests (plain, optimised, and under
+# Sets up, builds and runs every test: the native unit tests (plain, and under
 # AddressSanitizer with UndefinedBehaviorSanitizer), the Wii remote driver's tests under
 # ThreadSanitizer, each fuzz target for a few seconds, the 32-bit Windows build (compiled and
 # linked only: these machines cannot run 32-bit code), and the end-to-end tests of the 64-bit
@@ -8,19 +8,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-step() { printf '\n== %s\n' "$*"; }
+# Each step's heading tells the minutes and seconds since the start, to see where the time goes.
+step() { printf '\n== %s (at %dm%02ds)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 step setup
 bash scripts/setup.sh
 
-step "build: native, native-release, native-sanitize, native-tsan, fuzz, windows-x86_64, windows-i686"
-bash scripts/build.sh native native-release native-sanitize native-tsan fuzz windows-x86_64 windows-i686 | { grep -v '^\[' || true; }
+for build in native native-release native-sanitize native-tsan fuzz windows-x86_64 windows-i686; do
+  step "build: $build"
+  bash scripts/build.sh "$build" | { grep -v '^\[' || true; }
+done
 
 step "unit tests"
 ctest --test-dir build/native --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
-
-step "unit tests, optimised"
-ctest --test-dir build/native-release --output-on-failure -j "$(nproc)" | grep -E -v '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test)'
 
 # In one process: started once per test, the sanitizers' runtime and leak check take five
 # minutes; the debug run above already runs every test on its own.
@@ -35,3 +35,4 @@ bash scripts/fuzz.sh 5
 
 step "end-to-end tests under Wine"
 /usr/bin/python3 -m pytest tests/e2e -q -p no:cacheprovider
+step done
