@@ -1,6 +1,7 @@
 #include "scene/scene_lexer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -61,10 +62,18 @@ double NextNumber(const char*& cursor) {
   const char* start = SkipSpace(cursor);
   const char* end = TokenEnd(start);
   cursor = SkipBlanks(end);
+  const char* cut = start + std::min(static_cast<std::size_t>(end - start), kNumberTokenLimit);
+  // from_chars reads the plain decimal numbers that fill scene files several times faster than
+  // strtod, to the same correctly rounded value. The forms it reads otherwise or not at all go
+  // to strtod: a leading plus, hexadecimal (from_chars stops at the x), a value out of range,
+  // infinity and not-a-number.
+  double value = 0.0;
+  const auto [stop, error] = std::from_chars(start, cut, value);
+  if (error == std::errc{} && *stop != 'x' && *stop != 'X' && std::isfinite(value)) return value;
   // No number form holds white space, so strtod never reads past the token's end and can work
   // on the line itself; only a token cut at its limit must be converted as cut.
-  if (static_cast<std::size_t>(end - start) <= kNumberTokenLimit) return std::strtod(start, nullptr);
-  return std::strtod(std::string(start, kNumberTokenLimit).c_str(), nullptr);
+  if (cut == end) return std::strtod(start, nullptr);
+  return std::strtod(std::string(start, cut).c_str(), nullptr);
 }
 
 std::int32_t NextInt(const char*& cursor) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -58,7 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"120.9", 120.9, 120}, NumberCase{"1e3", 1000.0, 1000},
                     NumberCase{"4294967295", 4294967295.0, -1},  // the low 32 bits
                     NumberCase{"word", 0.0, 0}, NumberCase{"7abc", 7.0, 7}, NumberCase{"\n", 0.0, 0},
-                    NumberCase{"1e30", 1e30, 0}));  // beyond 64 bits: no value, 0
+                    NumberCase{"1e30", 1e30, 0},  // beyond 64 bits: no value, 0
+                    NumberCase{".5", 0.5, 0}, NumberCase{"-.5e1)", -5.0, -5},
+                    NumberCase{"+2.5", 2.5, 2}, NumberCase{"0x1p3", 8.0, 8},
+                    NumberCase{"-0X10", -16.0, -16}, NumberCase{"1e400", HUGE_VAL, 0},
+                    NumberCase{"-Infinity", -HUGE_VAL, 0}, NumberCase{"4.9e-324", 4.9e-324, 0},
+                    NumberCase{"0.1000000000000000055511151231257827", 0.1, 0}));
+
+TEST(NextNumber, ReadsALongNumberCutAtTheTokenLimit) {
+  const std::string line = "1" + std::string(299, '0') + " 7\n";
+  const char* cursor = line.c_str();
+  EXPECT_EQ(NextNumber(cursor), 1e254);  // the first 255 digits
+  EXPECT_EQ(NextNumber(cursor), 7.0);
+}
 
 TEST(ReadLeadingInt, ReadsLikeAtoiWithoutOverflow) {
   EXPECT_EQ(ReadLeadingInt("42/7"), 42);
