@@ -30,8 +30,13 @@ build_targets() {
 for build in "${@:-windows-x86_64}"; do
   args=$(configure_args "$build")
   dir="$root/build/$build"
+  # A configure that fails (a compiler not installed yet) leaves a cache with empty compiler
+  # flags that the next configure would keep, building without optimisation: start it afresh.
   # shellcheck disable=SC2086
-  [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja $args >/dev/null
+  if [ ! -f "$dir/build.ninja" ]; then
+    rm -rf "$dir"
+    cmake -S "$root" -B "$dir" -G Ninja $args >/dev/null
+  fi
   # shellcheck disable=SC2046
   cmake --build "$dir" $(build_targets "$build")
 done
