@@ -10,6 +10,11 @@ namespace {
 
 constexpr UINT_PTR kPollTimer = 0;
 constexpr UINT kPollMilliseconds = 100;
+// A scene read sooner than this shows no window: a bar that flashes up for a moment tells nothing,
+// and closing the window costs more than the wait (under Wine on a desktop without a window
+// manager, two seconds before it leaves the screen).
+constexpr DWORD kShowAfterMilliseconds = 250;
+constexpr DWORD kLoadingPollMilliseconds = 20;
 // How long start-up waits for the window to close once the scene is read.
 constexpr DWORD kFinishMilliseconds = 5000;
 
@@ -53,12 +58,16 @@ INT_PTR CALLBACK ProgressDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lP
 
 // A named WINAPI function: a 32-bit build cannot take a lambda as a thread procedure.
 DWORD WINAPI ProgressThread(LPVOID viewer) {
+  auto* owner = static_cast<NimbetViewer*>(viewer);
+  for (DWORD waited = 0; waited < kShowAfterMilliseconds; waited += kLoadingPollMilliseconds) {
+    if (!owner->loading.load()) return 0;
+    Sleep(kLoadingPollMilliseconds);
+  }
+  if (!owner->loading.load()) return 0;
   // The manifest brings the progress bar's class; registering it here as well keeps the bar when
   // a system ignores the manifest.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  auto* owner = static_cast<NimbetViewer*>(viewer);
-  if (!owner->loading.load()) return 0;
   DialogBoxParamW(owner->instance, MAKEINTRESOURCEW(IDD_PROGRESS), nullptr, ProgressDialogProc,
                   reinterpret_cast<LPARAM>(viewer));
   return 0;

@@ -1,5 +1,6 @@
 // The progress window shown while the scene file is read: a small dialog with a progress bar,
-// on a thread of its own, that follows the viewer's loading flag and percentage.
+// on a thread of its own, that follows the viewer's loading flag and percentage. It shows only
+// when reading takes longer than a quarter of a second.
 #pragma once
 
 class NimbetViewer;

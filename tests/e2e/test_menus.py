@@ -306,10 +306,11 @@ def test_the_about_box_and_exit(desktop):
 
 def slow_scene(workdir: Path) -> None:
     """The fixture with a mesh of many vertices and no faces: nothing more to see, a scene that
-    takes a while to read."""
+    takes a second or more to read (a scene read in under a quarter of a second shows no
+    progress window)."""
     FIXTURE_CHARACTER.install(workdir)
     scene = workdir / FIXTURE_CHARACTER.command_line
-    filler = "".join(f" v {i % 97} {i % 89} {i % 83}\n" for i in range(600_000))
+    filler = "".join(f" v {i % 97} {i % 89} {i % 83}\n" for i in range(2_000_000))
     scene.write_text(scene.read_text(encoding="ascii") + "mesh filler World\n" + filler,
                      encoding="ascii")
 
