@@ -16,6 +16,7 @@ as one nimbet-import wrote) and for the floor:
              "not playing", nothing else changing);
   memory     resident memory (VmRSS) and its anonymous part (RssAnon: heap and stacks, without
              the mapped program and driver files) of each process.
+Each figure is printed beside the floor's with its goal, and whether this run met it.
 """
 
 from __future__ import annotations
@@ -124,6 +125,50 @@ def paused_copy(character: Path, scene_tool: Path, into: Path) -> Path:
     return into
 
 
+# [SECTION] The report
+
+# Each figure's goal: the mascot beside the floor measured in the same run (a ratio, or a
+# difference for memory), or an absolute figure where the floor has none.
+STARTUP_GOAL = 1.5        # times the floor's start-up
+ANIMATING_GOAL = 1.5      # times the floor's CPU
+PAUSED_GOAL = 0.02        # CPU seconds per second
+ANONYMOUS_MEMORY_GOAL = 15.0  # MB above the floor's
+
+
+def verdict(met: bool) -> str:
+    return "met" if met else "NOT MET"
+
+
+def print_report(startup: dict[str, float], running: dict[str, float], paused: float,
+                 memory: dict[str, dict[str, float]]) -> None:
+    rows = []
+    ratio = startup["mascot"] / startup["floor"]
+    rows.append(("start-up to first frame", f"{startup['mascot']:.2f} s",
+                 f"{startup['floor']:.2f} s", f"{ratio:.2f}x", f"<= {STARTUP_GOAL}x",
+                 verdict(ratio <= STARTUP_GOAL)))
+    ratio = running["mascot"] / running["floor"]
+    rows.append(("CPU while animating", f"{running['mascot']:.3f} s/s",
+                 f"{running['floor']:.3f} s/s", f"{ratio:.2f}x", f"<= {ANIMATING_GOAL}x",
+                 verdict(ratio <= ANIMATING_GOAL)))
+    rows.append(("CPU while paused", f"{paused:.3f} s/s", "-", "-", f"<= {PAUSED_GOAL} s/s",
+                 verdict(paused <= PAUSED_GOAL)))
+    anonymous = {name: figures["RssAnon"] for name, figures in memory.items()}
+    above = anonymous["mascot"] - anonymous["floor"]
+    rows.append(("anonymous memory (RssAnon)", f"{anonymous['mascot']:.1f} MB",
+                 f"{anonymous['floor']:.1f} MB", f"{above:+.1f} MB",
+                 f"<= +{ANONYMOUS_MEMORY_GOAL:.0f} MB", verdict(above <= ANONYMOUS_MEMORY_GOAL)))
+    for name in ("VmRSS", "VmHWM"):
+        label = "resident memory (VmRSS)" if name == "VmRSS" else "peak resident (VmHWM)"
+        rows.append((label, f"{memory['mascot'][name]:.1f} MB", f"{memory['floor'][name]:.1f} MB",
+                     f"{memory['mascot'][name] - memory['floor'][name]:+.1f} MB", "", ""))
+    header = ("figure", "mascot", "floor", "mascot/floor", "goal", "")
+    widths = [max(len(row[i]) for row in [header, *rows]) for i in range(len(header))]
+    for row in [header, *rows]:
+        print("  " + "  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+
+
+# [SECTION] One run
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seconds", type=float, default=20, help="length of each CPU sample")
@@ -183,15 +228,7 @@ def main() -> int:
 
     print(f"Under Wine, {character}, {MASCOT_SIZE[0]}x{MASCOT_SIZE[1]}, "
           f"frame period {FRAME_PERIOD_MS} ms:")
-    print(f"  start-up to first frame  mascot {startup['mascot']:.2f} s   "
-          f"floor {startup['floor']:.2f} s   ratio {startup['mascot'] / startup['floor']:.2f}")
-    print(f"  CPU, animating           mascot {running['mascot']:.3f} s/s   "
-          f"floor {running['floor']:.3f} s/s   ratio {running['mascot'] / running['floor']:.2f}")
-    print(f"  CPU, paused              mascot {paused_cpu['mascot']:.3f} s/s")
-    for name in ("mascot", "floor"):
-        figures = memory[name]
-        print(f"  memory, {name:6}          VmRSS {figures['VmRSS']:.1f} MB   "
-              f"RssAnon {figures['RssAnon']:.1f} MB   peak {figures['VmHWM']:.1f} MB")
+    print_report(startup, running, paused_cpu["mascot"], memory)
     return 0
 
 

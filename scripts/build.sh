@@ -23,7 +23,7 @@ build_targets() {
   case "$1" in
     native-tsan) echo "--target wiimote_driver_tests" ;;
     # The unit tests run in the debug and sanitizer trees; optimised, they only cost build time.
-    native-release) echo "--target curve_bench scene_load_bench skinning_bench import_bench nimbet-scene nimbet-import make_character" ;;
+    native-release) echo "--target curve_bench scene_load_bench skinning_bench import_bench nimbet-scene nimbet-import make_character make-test-model" ;;
   esac
 }
 
