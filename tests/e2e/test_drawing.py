@@ -203,8 +203,11 @@ def start_paused(scene: Path) -> None:
 
 
 def picture_without_balloon(desktop, program, rect: Rect):
+    # Where the balloon is, asked before and after the shot: a busy machine can answer one of the
+    # two without the balloon's windows that the shot shows.
+    before = balloon_area(desktop, program)
     image = desktop.screenshot_rect(rect)
-    for b in balloon_area(desktop, program):
+    for b in before + balloon_area(desktop, program):
         image.paste((0, 0, 0), (b.left - rect.left, b.top - rect.top,
                                 b.right - rect.left, b.bottom - rect.top))
     return image
