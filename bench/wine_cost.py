@@ -157,8 +157,7 @@ def print_report(startup: dict[str, float], running: dict[str, float], paused: f
     rows.append(("anonymous memory (RssAnon)", f"{anonymous['mascot']:.1f} MB",
                  f"{anonymous['floor']:.1f} MB", f"{above:+.1f} MB",
                  f"<= +{ANONYMOUS_MEMORY_GOAL:.0f} MB", verdict(above <= ANONYMOUS_MEMORY_GOAL)))
-    for name in ("VmRSS", "VmHWM"):
-        label = "resident memory (VmRSS)" if name == "VmRSS" else "peak resident (VmHWM)"
+    for name, label in (("VmRSS", "resident memory (VmRSS)"), ("VmHWM", "peak resident (VmHWM)")):
         rows.append((label, f"{memory['mascot'][name]:.1f} MB", f"{memory['floor'][name]:.1f} MB",
                      f"{memory['mascot'][name] - memory['floor'][name]:+.1f} MB", "", ""))
     header = ("figure", "mascot", "floor", "mascot/floor", "goal", "")
