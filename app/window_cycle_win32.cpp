@@ -23,6 +23,7 @@
 #include "app/wall_clock_win32.h"
 #include "app/window_geometry.h"
 #include "render/frame_draw_win32.h"
+#include "render/mesh_detail.h"
 #include "render/texture_upload_win32.h"
 #include "scene/scene_reader.h"
 #include "xml/code_pages_win32.h"
@@ -243,6 +244,7 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
   }
   BuildFontLists(surface);
   if (surface.renderingContext) UploadTextures(surface, viewer.render.model);
+  ChooseDetail(viewer.render.model.meshes, viewer.render.meshGeometry, surface.height);
   SetTrayIcon(viewer, window, true);
 
   const ScreenPoint position =

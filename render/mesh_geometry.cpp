@@ -115,6 +115,7 @@ MeshGeometry BuildMeshGeometry(const MESH& mesh) {
   GeometryBuilder builder(mesh);
   for (const FACE& face : mesh.faces) builder.AddFace(face);
   MeshGeometry geometry = builder.Take();
+  geometry.drawnTriangles = geometry.triangles;
   geometry.positions.resize(3 * geometry.VertexCount());
   if (mesh.edgeLevel > 0.0) geometry.outline.resize(3 * geometry.VertexCount());
   if (!mesh.colors.empty()) geometry.colours.resize(4 * geometry.VertexCount());

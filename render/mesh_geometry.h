@@ -2,8 +2,9 @@
 // combination of position, normal, texture coordinate and vertex colour that a face corner is
 // drawn with (corners of neighbouring faces that agree share one), the triangles that fan out
 // each polygon as indices into them, and each polygon's corners for the wireframe. Built once
-// after the scene is read; per frame only the positions (and, where they are drawn, the outline
-// and vertex colours) are refreshed, in place.
+// after the scene is read, the triangles drawn chosen again for each window's size; per frame
+// only the positions (and, where they are drawn, the outline and vertex colours) are refreshed,
+// in place.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ struct MeshGeometry {
   std::vector<float> colours;   // only for a mesh with vertex colours, else empty
   std::vector<float> outline;   // positions pushed out along the normals; only with an outline
   std::vector<std::uint32_t> triangles;  // three vertex indices each
+  std::vector<std::uint32_t> drawnTriangles;  // the same, or fewer for a small window
   std::vector<std::uint32_t> corners;    // each polygon's corners in order, as vertex indices
   std::vector<FacePolygon> faces;        // the polygons as read, for the wireframe
 

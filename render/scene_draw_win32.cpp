@@ -57,9 +57,9 @@ void SetupLights(RenderState& render, std::int32_t frame) {
 // [SECTION] Meshes
 
 void DrawTriangles(const MeshGeometry& geometry) {
-  if (geometry.triangles.empty()) return;
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.triangles.size()), GL_UNSIGNED_INT,
-                 geometry.triangles.data());
+  if (geometry.drawnTriangles.empty()) return;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geometry.drawnTriangles.size()),
+                 GL_UNSIGNED_INT, geometry.drawnTriangles.data());
 }
 
 void DrawWireframe(const MeshGeometry& geometry) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the project needs on a Debian 12 machine: compilers for the native and the
 # two Windows builds, Wine, Xvfb and the tools the end-to-end tests drive it with, the test
-# libraries and the model importer's, and, in a prefix outside the repo, expat cross-built for
-# both MinGW targets and the importer's libraries for the 64-bit one.
+# libraries and the model importer's, and, in a prefix outside the repo, expat and meshoptimizer
+# cross-built for both MinGW targets and the importer's other libraries for the 64-bit one.
 # Idempotent: when everything is present it only checks, which takes a second or two.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +13,8 @@ assimp_version="5.2.5"
 assimp_config="lib/cmake/assimp-${assimp_version%.*}/assimpConfig.cmake"
 # Debian's assimp source lacks minizip; this zlib source holds the files it needs.
 zlib_source_version="1:1.2.13.dfsg-1"
+meshoptimizer_config="lib/cmake/meshoptimizer/meshoptimizerConfig.cmake"
+windows_triplets=(x86_64-w64-mingw32 i686-w64-mingw32)
 # Only the 64-bit Windows build has the model importer.
 importer_triplet="x86_64-w64-mingw32"
 
@@ -93,8 +95,8 @@ build_expat() {
 }
 
 install_expat() {
-  local triplets=(x86_64-w64-mingw32 i686-w64-mingw32) triplet needed=0
-  for triplet in "${triplets[@]}"; do
+  local triplet needed=0
+  for triplet in "${windows_triplets[@]}"; do
     [ -f "$deps_prefix/$triplet/lib/cmake/expat-${expat_version}/expat-config.cmake" ] || needed=1
   done
   [ "$needed" -eq 1 ] || return 0
@@ -108,7 +110,7 @@ install_expat() {
   # Debian's CVE patch tests '#if XML_DTD == 1', while CMake's header leaves the macro empty.
   sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/; s/^#cmakedefine XML_NS$/#cmakedefine XML_NS 1/' \
     "$source/expat/expat_config.h.cmake"
-  for triplet in "${triplets[@]}"; do build_expat "$triplet" "$source"; done
+  for triplet in "${windows_triplets[@]}"; do build_expat "$triplet" "$source"; done
 }
 
 # Unpacks a Debian source package (package or package=version) into a folder and prints the folder
@@ -160,7 +162,7 @@ build_assimp() {
 build_meshoptimizer() {
   local triplet=$1 work=$2
   local prefix="$deps_prefix/$triplet"
-  [ -f "$prefix/lib/cmake/meshoptimizer/meshoptimizerConfig.cmake" ] && return 0
+  [ -f "$prefix/$meshoptimizer_config" ] && return 0
   echo "setup: building meshoptimizer for $triplet into $prefix"
   local source
   source=$(fetch_source "$work" meshoptimizer "meshoptimizer-*")
@@ -174,30 +176,39 @@ build_meshoptimizer() {
   as_root cmake --install "$build" >/dev/null
 }
 
-# The model importer's libraries for its Windows build. nlohmann's JSON and stb are headers only:
-# their folders are copied from Debian's packages (the whole of /usr/include would put glibc's
-# headers into MinGW's search); assimp and meshoptimizer are cross-built from their source packages.
-install_importer_libraries() {
-  local triplet=$importer_triplet
-  local prefix="$deps_prefix/$triplet" folder
+# The model importer's header-only libraries for its Windows build, nlohmann's JSON and stb: their
+# folders are copied from Debian's packages (the whole of /usr/include would put glibc's headers
+# into MinGW's search).
+copy_importer_headers() {
+  local prefix="$deps_prefix/$importer_triplet" folder
   for folder in nlohmann stb; do
     if [ ! -d "$prefix/include/$folder" ]; then
       as_root mkdir -p "$prefix/include"
       as_root cp -r "/usr/include/$folder" "$prefix/include/"
     fi
   done
-  [ -f "$prefix/$assimp_config" ] &&
-    [ -f "$prefix/lib/cmake/meshoptimizer/meshoptimizerConfig.cmake" ] && return 0
+}
+
+# Cross-built from their source packages: meshoptimizer for both Windows targets (the program
+# chooses the triangles it draws with it), assimp for the importer's.
+install_cross_built_libraries() {
+  local triplet needed=0
+  [ -f "$deps_prefix/$importer_triplet/$assimp_config" ] || needed=1
+  for triplet in "${windows_triplets[@]}"; do
+    [ -f "$deps_prefix/$triplet/$meshoptimizer_config" ] || needed=1
+  done
+  [ "$needed" -eq 1 ] || return 0
   enable_source_packages
   local work
   work=$(mktemp -d)
   chmod 755 "$work"  # apt-get source downloads as the unprivileged _apt user
   trap 'rm -rf "$work"' RETURN
-  build_assimp "$triplet" "$work"
-  build_meshoptimizer "$triplet" "$work"
+  build_assimp "$importer_triplet" "$work"
+  for triplet in "${windows_triplets[@]}"; do build_meshoptimizer "$triplet" "$work"; done
 }
 
 install_packages
 install_expat
-install_importer_libraries
+copy_importer_headers
+install_cross_built_libraries
 echo "setup: ready (dependencies in $deps_prefix)"

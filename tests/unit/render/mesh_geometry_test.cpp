@@ -43,6 +43,7 @@ TEST(BuildMeshGeometry, PolygonsFanIntoTrianglesOverTheVerticesTheirCornersShare
   EXPECT_EQ(geometry.VertexCount(), 8u);
   EXPECT_EQ(geometry.corners, (Indices{0, 1, 2, 3, 0, 4, 5, 6, 7, 7, 6}));
   EXPECT_EQ(geometry.triangles, (Indices{0, 1, 2, 0, 2, 3, 0, 4, 5, 0, 5, 6, 0, 6, 7}));
+  EXPECT_EQ(geometry.drawnTriangles, geometry.triangles);  // until a window chooses fewer
   ASSERT_EQ(geometry.faces.size(), 3u);
   EXPECT_EQ(geometry.faces[2].firstCorner, 9u);
   EXPECT_EQ(geometry.faces[2].cornerCount, 2u);  // a line: in the wireframe, not filled
