@@ -71,8 +71,20 @@ void DrawLoopFrame(NimbetViewer& viewer) {
   DrawFrameNow(viewer);
 }
 
-// Never waits for a message: it polls and sleeps, so frames keep coming at the chosen rate
-// without a timer, and a pending message always goes before a frame.
+// A paused character with nothing polled each frame (the mouse it follows, the tracked head)
+// changes only through a message: a click, a key, a menu command, the balloon's timer, a fetched
+// feed. The loop then waits for one, up to this long, rather than waking for every frame.
+constexpr DWORD kStillWaitMs = 100;
+
+bool StandsStill(const NimbetViewer& viewer) {
+  const ViewerSettings& settings = viewer.settings;
+  return !viewer.render.options.playing && !settings.mouse_trace &&
+         !settings.track_head_by_wiimote;
+}
+
+// Polls and sleeps rather than waiting for messages, so frames keep coming at the chosen rate
+// without a timer, and a pending message always goes before a frame; only a character standing
+// still waits for its next message.
 void RunMessageLoop(NimbetViewer& viewer) {
   while (viewer.runState == Running) {
     MSG message;
@@ -89,6 +101,9 @@ void RunMessageLoop(NimbetViewer& viewer) {
     const std::uint32_t frameStart = WallClockMs();
     DrawLoopFrame(viewer);
     FinishFrame(viewer.pacing, frameStart, WallClockMs());
+    if (StandsStill(viewer)) {
+      MsgWaitForMultipleObjectsEx(0, nullptr, kStillWaitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
   }
 }
 
