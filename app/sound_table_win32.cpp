@@ -1,8 +1,9 @@
 // The sound table. Each load and each start of a sound writes one line on standard error
-// ("sound 3: ..."): the program has no other trace of what it loaded and played, and tests
-// read these lines where no sound card can be listened to.
+// ("sound 3: ..."), and so does closing the device while silent ("sound: ..."): the program has
+// no other trace of what it loaded and played, and tests read these lines where no sound card
+// can be listened to.
 //
-// [SECTION] Device        InitSound, ReleaseSound
+// [SECTION] Device        InitSound, ReleaseSound, ReleaseWhenIdle
 // [SECTION] Loading       LoadSoundList, LoadSoundSlot
 // [SECTION] Playing       PlaySoundSlot, Stop, Rewind, Play
 #include "app/sound_table_win32.h"
@@ -30,6 +31,11 @@ namespace {
 constexpr DWORD kBufferFlags = DSBCAPS_LOCSOFTWARE | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN |
                                DSBCAPS_CTRLVOLUME | DSBCAPS_GLOBALFOCUS |
                                DSBCAPS_GETCURRENTPOSITION2;
+
+// How often the main loop's calls look whether a sound is in use, and how long none must be
+// before the device goes.
+constexpr std::uint32_t kIdleCheckMs = 500;
+constexpr std::uint32_t kIdleReleaseMs = 3000;
 
 // A sound ready for its buffer: its PCM format block and its samples, owned or borrowed.
 struct LoadedSound {
@@ -119,19 +125,51 @@ void SoundTable::ComRelease::operator()(IDirectSoundBuffer* buffer) const { buff
 // [SECTION] Device
 
 void SoundTable::InitSound() {
-  IDirectSound* device = nullptr;
   // Without a sound device the program runs silent, and says nothing.
-  if (FAILED(DirectSoundCreate(nullptr, &device, nullptr))) return;
-  directSound.reset(device);
+  if (!OpenDevice()) return;
+  deviceOpened = true;
   if (FAILED(directSound->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL))) {
     ShowMessageBox(nullptr, "DirectSoundの初期化に失敗しました", "ERROR, SetCooperativeLevel",
                    MB_OK);
   }
 }
 
+bool SoundTable::OpenDevice() {
+  IDirectSound* device = nullptr;
+  if (FAILED(DirectSoundCreate(nullptr, &device, nullptr))) return false;
+  directSound.reset(device);
+  return true;
+}
+
 void SoundTable::ReleaseSound() {
   for (auto& buffer : soundBuffers) buffer.reset();
   directSound.reset();
+}
+
+bool SoundTable::AnySoundInUse() const {
+  for (std::size_t slot = 0; slot < soundBuffers.size(); ++slot) {
+    if (stoppedPartWay[slot]) return true;
+    DWORD status = 0;
+    const auto& buffer = soundBuffers[slot];
+    if (buffer && SUCCEEDED(buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void SoundTable::ReleaseWhenIdle(std::uint32_t nowMs) {
+  if (!directSound || nowMs - lastIdleCheckMs < kIdleCheckMs) return;
+  lastIdleCheckMs = nowMs;
+  if (AnySoundInUse()) {
+    quietSinceMs.reset();
+    return;
+  }
+  if (!quietSinceMs) quietSinceMs = nowMs;
+  if (nowMs - *quietSinceMs < kIdleReleaseMs) return;
+  ReleaseSound();
+  quietSinceMs.reset();
+  std::fprintf(stderr, "sound: device closed while silent\n");
 }
 
 // [SECTION] Loading
@@ -159,11 +197,13 @@ bool SoundTable::LoadSoundSlot(std::int32_t slot, const std::string& name) {
     if (source.source) sound = Decode(*source.source, name, error);
   }
   soundBuffers[slot].reset();
+  loadedNames[slot].clear();
   if (sound) soundBuffers[slot].reset(FilledBuffer(*directSound, *sound, error));
   if (!soundBuffers[slot]) {
     Report(slot, name + ": " + error + "; the slot stays empty");
     return false;
   }
+  loadedNames[slot] = name;
   Report(slot, name + ": loaded from " + bytes->origin + ", " + Describe(*sound, name));
   return true;
 }
@@ -178,19 +218,41 @@ void SoundTable::PlaySoundSlot(std::int32_t slot) {
   Play(slot);
 }
 
+IDirectSoundBuffer* SoundTable::ReadyBuffer(std::int32_t slot) {
+  if (slot < 0 || slot >= kSoundSlots) return nullptr;
+  if (IDirectSoundBuffer* buffer = Buffer(slot)) return buffer;
+  const std::string name = loadedNames[slot];  // a copy: loading clears the slot's first
+  if (name.empty() || !deviceOpened) return nullptr;
+  if (!directSound) {
+    if (!OpenDevice()) return nullptr;
+    directSound->SetCooperativeLevel(GetDesktopWindow(), DSSCL_NORMAL);
+  }
+  LoadSoundSlot(slot, name);
+  return Buffer(slot);
+}
+
 void SoundTable::Stop(std::int32_t slot) {
   IDirectSoundBuffer* buffer = Buffer(slot);
   if (!buffer) return;
   DWORD status = 0;
   const bool wasPlaying = SUCCEEDED(buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING);
-  if (SUCCEEDED(buffer->Stop()) && wasPlaying) Report(slot, "stopped");
+  if (SUCCEEDED(buffer->Stop()) && wasPlaying) {
+    stoppedPartWay[slot] = true;
+    Report(slot, "stopped");
+  }
 }
 
 void SoundTable::Rewind(std::int32_t slot) {
-  if (IDirectSoundBuffer* buffer = Buffer(slot)) buffer->SetCurrentPosition(0);
+  IDirectSoundBuffer* buffer = Buffer(slot);
+  if (!buffer) return;
+  buffer->SetCurrentPosition(0);
+  stoppedPartWay[slot] = false;
 }
 
 void SoundTable::Play(std::int32_t slot) {
-  IDirectSoundBuffer* buffer = Buffer(slot);
-  if (buffer && SUCCEEDED(buffer->Play(0, 0, 0))) Report(slot, "playing");
+  IDirectSoundBuffer* buffer = ReadyBuffer(slot);
+  if (!buffer) return;
+  stoppedPartWay[slot] = false;
+  quietSinceMs.reset();
+  if (SUCCEEDED(buffer->Play(0, 0, 0))) Report(slot, "playing");
 }

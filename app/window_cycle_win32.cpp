@@ -69,6 +69,7 @@ void DrawLoopFrame(NimbetViewer& viewer) {
   const AnimationClock& clock = viewer.render.sequencer.clock;
   if (FrameOf(clock.frameTime) >= clock.endFrame) RunActionEnded(viewer);
   DrawFrameNow(viewer);
+  viewer.soundTable.ReleaseWhenIdle(WallClockMs());
 }
 
 // A paused character with nothing polled each frame (the mouse it follows, the tracked head)

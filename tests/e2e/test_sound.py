@@ -1,8 +1,9 @@
 """The character's sounds under Wine: every sound the default character names loads into its
 slot at start-up (WAV files, the greeting's MP3 found beside the ".wav" name the scene gives and
 decoded by Wine's codec, the scrambled new-mail chime), broken files leave only their own slots
-empty, an action plays its sound when it starts unless the quiet setting is on, and the pause,
-quiet, Stop, Play and "q" stop and play the running sound.
+empty, an action plays its sound when it starts unless the quiet setting is on, the pause,
+quiet, Stop, Play and "q" stop and play the running sound, and a device closed after a few silent
+seconds opens again for the next sound.
 
 The session's HOME gives Wine a null ALSA device, so DirectSound works but nothing can be heard;
 the program's own lines on standard error ("sound N: ...", one per load and per start or stop
@@ -111,6 +112,19 @@ def test_the_greeting_plays_at_start_up_and_new_mail_plays_its_chime(desktop):
     report_new_mail(desktop, program)
     wait_for_line(program, f"sound {sounds['mail.waz'][0]}: playing")
     assert program.running
+
+
+def test_a_device_closed_while_silent_opens_again_for_the_next_sound(desktop):
+    # An idle device costs CPU, so after a few silent seconds it goes; the mail chime then
+    # loads into its slot once more and plays.
+    install_default_character(desktop)
+    program = start(desktop)
+    slot = loaded_sounds(program)["mail.waz"][0]
+    wait_for_line(program, "sound: device closed while silent", timeout=30)
+    report_new_mail(desktop, program)
+    wait_for_line(program, f"sound {slot}: playing")
+    loads = re.findall(rf"^sound {slot}: mail\.waz: loaded from ", log(program), re.MULTILINE)
+    assert len(loads) == 2
 
 
 # What the user does while the greeting plays, and what its sound does then.
