@@ -13,5 +13,5 @@ std::string ScenePathFromCommandLine(const char* commandLine) {
                                trimmed.find('"', 1) == trimmed.size() - 1;
     if (oneQuotedPath) text = trimmed.substr(1, trimmed.size() - 2);
   }
-  return text.empty() ? "data.glj" : std::string(text);
+  return text.empty() ? kDefaultScenePath : std::string(text);
 }

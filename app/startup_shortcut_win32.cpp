@@ -25,6 +25,17 @@ bool StartedFromCdRom(const std::wstring& directory) {
   return GetDriveTypeW(directory.substr(0, 3).c_str()) == DRIVE_CDROM;
 }
 
+// The working directory's Nimbet.exe, where the program sits in its character's folder; otherwise
+// the running program itself, which an installed or unpacked release keeps beside the character
+// folder it runs in, not inside it: a link to a Nimbet.exe that is not there would lead nowhere.
+std::wstring ProgramToStart(const std::wstring& directory) {
+  const std::wstring besideScene = directory + L"\\Nimbet.exe";
+  if (GetFileAttributesW(besideScene.c_str()) != INVALID_FILE_ATTRIBUTES) return besideScene;
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring(path, length) : besideScene;
+}
+
 std::wstring StartupFolder() {
   LPITEMIDLIST location = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_STARTUP, &location))) return {};
@@ -82,7 +93,7 @@ void ToggleStartupShortcut(const std::string& sceneFilePath) {
     return;
   }
   // The scene path came in through the ANSI command line, so it is in the ANSI code page.
-  CreateShortcut({directory + L"\\Nimbet.exe", directory, WidenAnsi(sceneFilePath),
+  CreateShortcut({ProgramToStart(directory), directory, WidenAnsi(sceneFilePath),
                   WidenShiftJis("Nimbetへのショートカット")},
                  linkPath);
 }

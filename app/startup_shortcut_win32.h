@@ -1,5 +1,5 @@
-// The start-up shortcut: "Nimbet.lnk" in the user's Startup folder, starting Nimbet.exe of the
-// working directory there with the same scene file.
+// The start-up shortcut: "Nimbet.lnk" in the user's Startup folder, starting this Nimbet.exe in
+// the same working directory with the same scene file.
 #pragma once
 
 #include <string>

@@ -285,7 +285,8 @@ def test_the_start_up_shortcut_is_added_and_removed(desktop):
     assert lines[0]["description"] == "Nimbetへのショートカット"
     assert lines[0]["arguments"] == scene
     assert lines[0]["working_directory"].lower() == windows_path(desktop.workdir).lower()
-    assert lines[0]["target"].lower() == windows_path(desktop.workdir / "Nimbet.exe").lower()
+    # No Nimbet.exe in the working directory: the link starts the program that made it.
+    assert lines[0]["target"].lower() == windows_path(desktop.build_dir / "Nimbet.exe").lower()
     from_tray(desktop, program, "shortcut")
     wait_until(lambda: shortcut() is None, 10, "the shortcut to go")
 

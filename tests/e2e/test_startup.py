@@ -3,9 +3,11 @@ window and the ways the program ends."""
 
 from __future__ import annotations
 
+import shutil
+
 import pytest
 
-from harness import ROOT_COLOUR, WM_CLOSE, WM_COMMAND, colour_near
+from harness import ROOT_COLOUR, WM_CLOSE, WM_COMMAND, colour_near, wait_until
 
 WINDOW_CLASS = "vurozirire"
 ID_EXIT = 40002
@@ -41,6 +43,24 @@ def test_the_scene_path_comes_from_the_command_line(desktop, scene_name, command
     _, window = start_with_scene(desktop, command_line, scene_name)
     assert window.title == "Nimbet ニンベ"
     assert window.layered
+
+
+def test_started_in_its_own_folder_it_runs_the_character_folder_beside_it(desktop):
+    """A double-click on Nimbet.exe in an unpacked release: the program's folder holds the
+    program and the default character's folder, but no scene."""
+    release = desktop.workdir / "Nimbet"
+    release.mkdir()
+    shutil.copy2(desktop.build_dir / "Nimbet.exe", release)
+    shutil.copytree(desktop.build_dir / "character", release / "character")
+    program = desktop.start_program(release / "Nimbet.exe", "", cwd=release)
+    window = desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=30)
+
+    def face_drawn():
+        return not colour_near(desktop.screenshot_rect(window.rect).getpixel((120, 120)),
+                               ROOT_COLOUR)
+
+    wait_until(face_drawn, 20, "the default character's face")
+    assert not desktop.find_windows(title="ERROR")
 
 
 def test_a_quoted_path_to_a_missing_file_is_reported(desktop):

@@ -47,6 +47,10 @@ ImportArguments ParseImportArguments(std::span<const std::string> arguments) {
       parsed.help = true;
       return parsed;
     }
+    if (argument == "--version") {
+      parsed.version = true;
+      return parsed;
+    }
     if (argument == "--no-motions") {
       parsed.options.motions = false;
       continue;

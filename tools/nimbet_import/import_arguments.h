@@ -1,5 +1,5 @@
 // The command line of nimbet-import: MODEL [-o DIR] [--name NAME] [--max-triangles N]
-// [--lang ja|en] [--no-motions], or --help. Arguments are UTF-8.
+// [--lang ja|en] [--no-motions], or --help, or --version. Arguments are UTF-8.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 struct ImportArguments {
   bool help = false;
+  bool version = false;
   std::filesystem::path model;
   std::filesystem::path folder;  // the character folder to write; beside the model when not given
   ImportOptions options;

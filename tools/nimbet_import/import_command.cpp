@@ -3,6 +3,8 @@
 #include <exception>
 #include <memory>
 
+#include "nimbet_version.h"
+
 #include "tools/make_character/character_files.h"
 #include "tools/make_character/character_package.h"
 #include "tools/nimbet_import/character_assembly.h"
@@ -89,6 +91,10 @@ int RunImport(std::span<const std::string> arguments, std::ostream& out, std::os
   const ImportArguments parsed = ParseImportArguments(arguments);
   if (parsed.help) {
     PrintImportHelp(out);
+    return 0;
+  }
+  if (parsed.version) {
+    out << "nimbet-import " << NIMBET_VERSION << "\n";
     return 0;
   }
   if (!parsed.error.empty()) {

@@ -23,6 +23,7 @@ void PrintImportHelp(std::ostream& out) {
          "                      head, body, arms and legs, and talking; for other models a\n"
          "                      gentle idle and turns\n"
          "  -h, --help          this text\n"
+         "  --version           the version of this tool\n"
          "\n"
          "Progress and errors go to standard error. The exit status is 0 when the folder was\n"
          "written and 2 when nothing was.\n";

@@ -1,5 +1,6 @@
 #include "tools/nimbet_scene/tool_commands.h"
 
+#include "nimbet_version.h"
 #include "scene/line_scrambling.h"
 #include "sound/sound_names.h"
 #include "sound/sound_source.h"
@@ -102,6 +103,10 @@ int Check(const Arguments& arguments, std::ostream& out, std::ostream& err) {
 int RunSceneTool(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
     out << kToolHelp;
+    return kExitSuccess;
+  }
+  if (arguments[0] == "--version") {
+    out << "nimbet-scene " << NIMBET_VERSION << "\n";
     return kExitSuccess;
   }
   const std::string& command = arguments[0];

@@ -6,7 +6,8 @@ const char* const kToolUsage =
     "       nimbet-scene unpack IN OUT\n"
     "       nimbet-scene check FILE\n"
     "       nimbet-scene scramble-sound IN OUT\n"
-    "       nimbet-scene --help\n";
+    "       nimbet-scene --help\n"
+    "       nimbet-scene --version\n";
 
 const char* const kToolHelp =
     "nimbet-scene: a tool for the authors of Nimbet characters' scene files.\n"

@@ -36,9 +36,11 @@ TEST(ImportArguments, DefaultsWriteBesideTheModelInJapaneseWithMotions) {
   EXPECT_EQ(parsed.options.name, "");
 }
 
-TEST(ImportArguments, AsksForHelpWithoutAModel) {
+TEST(ImportArguments, AsksForHelpOrVersionWithoutAModel) {
   EXPECT_TRUE(Parse({"model.glb", "--help"}).help);
   EXPECT_TRUE(Parse({"-h"}).help);
+  EXPECT_TRUE(Parse({"--version"}).version);
+  EXPECT_FALSE(Parse({"model.glb"}).version);
 }
 
 TEST(ImportArguments, RefusesWhatItCannotUse) {

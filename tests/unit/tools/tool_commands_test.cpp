@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "nimbet_version.h"
 #include "sound/sound_scrambling.h"
 #include "tests/unit/sound/sound_bytes.h"
 #include "tests/unit/tools/temporary_folder.h"
@@ -48,6 +49,12 @@ TEST(SceneTool, HelpAndUsage) {
     EXPECT_EQ(run.out.find("nimbet-scene check FILE") != std::string::npos, c.helpOnOut);
     EXPECT_EQ(run.err.find("usage: nimbet-scene") != std::string::npos, c.usageOnErr);
   }
+}
+
+TEST(SceneTool, TellsItsVersion) {
+  const ToolRun run = RunTool({"--version"});
+  EXPECT_EQ(run.status, kExitSuccess);
+  EXPECT_EQ(run.out, std::string("nimbet-scene ") + NIMBET_VERSION + "\n");
 }
 
 TEST(SceneTool, HelpIsAscii) {
