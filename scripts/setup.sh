@@ -37,6 +37,8 @@ packages=(
   # fetching the source packages of what is cross-built
   dpkg-dev
   lame  # encodes the default character's MP3 sound when a Windows build writes its folder
+  # the release: the Windows installer
+  nsis
 )
 
 as_root() {

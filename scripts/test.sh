@@ -2,8 +2,8 @@
 # Sets up, builds and runs every test: the native unit tests (plain, and under
 # AddressSanitizer with UndefinedBehaviorSanitizer), the Wii remote driver's tests under
 # ThreadSanitizer, each fuzz target for a few seconds, the 32-bit Windows build (compiled and
-# linked only: these machines cannot run 32-bit code), and the end-to-end tests of the 64-bit
-# program under Wine.
+# linked only: these machines cannot run 32-bit code), the release files, and the end-to-end tests
+# of the 64-bit program and of the release under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -32,6 +32,9 @@ ctest --test-dir build/native-tsan --output-on-failure | grep -E -v '^ *(Start +
 
 step "fuzz targets, briefly (scripts/fuzz.sh runs them longer)"
 bash scripts/fuzz.sh 5
+
+step "the release: zips and installer (and the installer as a 64-bit program, for the tests)"
+bash scripts/package.sh --amd64-installer build/release-check/setup-amd64.exe
 
 step "end-to-end tests under Wine"
 /usr/bin/python3 -m pytest tests/e2e -q -p no:cacheprovider
