@@ -33,6 +33,11 @@ class OpenKey : public RegistryKey {
                           static_cast<DWORD>(value.bytes.size())) == ERROR_SUCCESS;
   }
 
+  bool Remove(std::string_view name) override {
+    const LSTATUS status = RegDeleteValueA(key_, std::string(name).c_str());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+  }
+
   bool Flush() override { return RegFlushKey(key_) == ERROR_SUCCESS; }
 
  private:

@@ -40,3 +40,5 @@
 #define ID_FRAME_RATE_60 40105
 #define ID_ANTIALIASING_FIRST 40200
 #define ID_DISPLAY_SIZE_FIRST 40300
+// The desktop submenu at the tray menu's end.
+#define ID_CLICK_THROUGH 40400

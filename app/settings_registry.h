@@ -27,6 +27,8 @@ class RegistryKey {
   // The value, or nothing when it is absent or larger than maxBytes.
   virtual std::optional<RegistryValue> Read(std::string_view name, std::size_t maxBytes) = 0;
   virtual bool Write(std::string_view name, const RegistryValue& value) = 0;
+  // True when the value is gone, whether it was there or not.
+  virtual bool Remove(std::string_view name) = 0;
   // Returns once everything written so far is on disk.
   virtual bool Flush() = 0;
 };

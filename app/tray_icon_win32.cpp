@@ -47,6 +47,21 @@ void SetTrayIcon(NimbetViewer& viewer, HWND window, bool add) {
   viewer.trayMenu.Unload();
 }
 
+void ShowTrayNotice(HWND window, std::string_view title, std::string_view text) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;  // the notice's fields come after the first version's
+  data.hWnd = window;
+  data.uFlags = NIF_INFO;
+  data.dwInfoFlags = NIIF_WARNING;
+  const std::wstring wideTitle = WidenShiftJis(title);
+  const std::wstring wideText = WidenShiftJis(text);
+  std::copy_n(wideTitle.c_str(), std::min(wideTitle.size() + 1, std::size(data.szInfoTitle) - 1),
+              data.szInfoTitle);
+  std::copy_n(wideText.c_str(), std::min(wideText.size() + 1, std::size(data.szInfo) - 1),
+              data.szInfo);
+  Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 UINT TaskbarCreatedMessage() {
   static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
   return message;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 class NimbetViewer;
 
 // The icon's mouse events arrive at the window as this message, the mouse message in lParam.
@@ -14,6 +16,9 @@ void SetTrayIcon(NimbetViewer& viewer, HWND window, bool add);
 
 // Adds the icon again, keeping the tray menu as it is.
 void RestoreTrayIcon(NimbetViewer& viewer, HWND window);
+
+// A notice from the icon, for what the user should know but need not answer.
+void ShowTrayNotice(HWND window, std::string_view title, std::string_view text);
 
 // The message the shell broadcasts when its taskbar has been created again (Explorer restarted):
 // every icon it showed is gone and must be added anew.

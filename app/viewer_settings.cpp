@@ -54,6 +54,18 @@ constexpr std::array kNumbers{
     NumberValue{"height_display_wiimote", &ViewerSettings::height_display_wiimote},
     NumberValue{"distance_leds_wiimote", &ViewerSettings::distance_leds_wiimote},
 };
+// Values of the desktop manners, written only when they differ from their defaults and removed
+// when a save finds them at the default: a user who never changes them keeps exactly the set of
+// values above in the key.
+struct OptionalFlagValue {
+  const char* name;
+  bool ViewerSettings::*field;
+  bool byDefault;
+};
+constexpr std::array kOptionalFlags{
+    OptionalFlagValue{"click_through", &ViewerSettings::click_through, false},
+    OptionalFlagValue{"hide_for_full_screen", &ViewerSettings::hide_for_full_screen, true},
+};
 constexpr std::array kViewAngles{
     IntegerValue{"rotx", &ViewerSettings::rotx},
     IntegerValue{"roty", &ViewerSettings::roty},
@@ -94,6 +106,9 @@ void ReadValues(RegistryKey& key, ViewerSettings& settings) {
   for (const auto& flag : kFlags) {
     if (const auto number = ReadDword(key, flag.name)) settings.*flag.field = *number != 0;
   }
+  for (const auto& flag : kOptionalFlags) {
+    if (const auto number = ReadDword(key, flag.name)) settings.*flag.field = *number != 0;
+  }
   for (const auto& integer : kIntegers) {
     if (const auto number = ReadDword(key, integer.name)) {
       settings.*integer.field = static_cast<std::int32_t>(*number);
@@ -115,6 +130,13 @@ void WriteValues(RegistryKey& key, const ViewerSettings& settings) {
   for (const auto& angle : kViewAngles) {
     key.Write(angle.name, DwordValue(static_cast<std::uint32_t>(settings.*angle.field)));
   }
+  for (const auto& flag : kOptionalFlags) {
+    if (settings.*flag.field == flag.byDefault) {
+      key.Remove(flag.name);
+    } else {
+      key.Write(flag.name, DwordValue(settings.*flag.field ? 1 : 0));
+    }
+  }
 }
 
 // Copies every value a save writes, as stored, so rotx and roty survive the hand-over too.
@@ -126,6 +148,14 @@ void CopyValues(RegistryKey& from, RegistryKey& to) {
   for (const auto& integer : kIntegers) copy(integer.name, 4);
   for (const auto& number : kNumbers) copy(number.name, kMaxTextBytes);
   for (const auto& angle : kViewAngles) copy(angle.name, 4);
+  // An optional value the save left out is at its default: the real key loses it too.
+  for (const auto& flag : kOptionalFlags) {
+    if (const auto value = from.Read(flag.name, 4)) {
+      to.Write(flag.name, *value);
+    } else {
+      to.Remove(flag.name);
+    }
+  }
 }
 
 void FinishInterruptedSave(SettingsRegistry& registry) {

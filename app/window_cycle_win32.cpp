@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/click_through_win32.h"
 #include "app/commands_win32.h"
 #include "app/display_mode_win32.h"
 #include "app/head_tracking_win32.h"
@@ -161,6 +162,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
   viewer.feedReader.StartForWindow(viewer);
+  StartClickThrough(viewer);
   RunStartupAction(viewer);
 
   ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
@@ -274,6 +276,7 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
 
 void TeardownWindow(NimbetViewer& viewer) {
   if (viewer.render.options.fullscreen) LeaveFullScreen();
+  StopClickThrough(viewer);
   SetTrayIcon(viewer, viewer.mainWindow, false);
   ReleaseContext(viewer.surface);
   DisconnectHeadTracking(viewer);

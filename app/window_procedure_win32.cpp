@@ -2,6 +2,7 @@
 // painting, the menus, and the input handed on to window_input_win32.h.
 #include <windows.h>
 
+#include "app/click_through_win32.h"
 #include "app/commands_win32.h"
 #include "app/nimbet_viewer_win32.h"
 #include "app/registry_win32.h"
@@ -101,6 +102,12 @@ std::optional<LRESULT> HandleMessage(NimbetViewer& viewer, HWND window, UINT mes
       break;
     case WM_ENDSESSION:
       if (wParam) SaveSettingsAtSessionEnd(viewer);
+      break;
+    case WM_HOTKEY:
+      if (wParam == kClickThroughHotKey) ToggleClickThrough(viewer);
+      break;
+    case WM_TIMER:
+      if (wParam == kHoverTimer) OnHoverTimer(viewer);
       break;
     case kTrayNotification:
       return OnTrayNotification(viewer, window, lParam);

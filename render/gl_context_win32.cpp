@@ -14,6 +14,13 @@ constexpr wchar_t kProbeClassName[] = L"DummyForFindPixelFormat";
 constexpr int kMaxSamples = 64;
 // The opacity of the whole character when the translucent setting is on.
 constexpr BYTE kTranslucentAlpha = 160;
+// Faded, the character is a quarter opaque: what lies beneath shows through clearly.
+constexpr BYTE kFadedAlpha = 64;
+
+BLENDFUNCTION WindowBlend(const RenderSurface& surface, bool translucent) {
+  const BYTE opacity = surface.faded ? kFadedAlpha : translucent ? kTranslucentAlpha : BYTE{255};
+  return {AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA};
+}
 
 PIXELFORMATDESCRIPTOR PlainFormatDescription() {
   PIXELFORMATDESCRIPTOR description{};
@@ -217,10 +224,18 @@ void PresentFrame(RenderSurface& surface, InputEvent& input, bool translucent) {
   POINT destination{windowRect.left, windowRect.top};
   SIZE size{surface.width, surface.height};
   POINT source{0, 0};
-  BLENDFUNCTION blend{AC_SRC_OVER, 0, translucent ? kTranslucentAlpha : BYTE{255}, AC_SRC_ALPHA};
+  BLENDFUNCTION blend = WindowBlend(surface, translucent);
   UpdateLayeredWindow(surface.window, screen, &destination, &size, memory, &source, 0, &blend,
                       ULW_ALPHA);
   SelectObject(memory, previous);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+}
+
+void ShowFaded(RenderSurface& surface, bool faded, bool translucent) {
+  if (surface.faded == faded || !surface.window) return;
+  surface.faded = faded;
+  BLENDFUNCTION blend = WindowBlend(surface, translucent);
+  UpdateLayeredWindow(surface.window, nullptr, nullptr, nullptr, nullptr, nullptr, 0, &blend,
+                      ULW_ALPHA);
 }

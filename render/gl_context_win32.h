@@ -24,6 +24,7 @@ struct RenderSurface {
   void* readbackBits = nullptr;      // its pixels, written by the readback
   std::vector<unsigned> textureNames;  // one per model texture name; kMissingTexture marks none
   bool sceneChanged = false;           // the frame just drawn differs from the one shown
+  bool faded = false;                  // shown at a quarter, for the user to see beneath it
   FrameSignature frameSignature;       // of the frame being drawn, filled in place
   FrameSignature shownSignature;       // of the image the window shows
 };
@@ -40,3 +41,6 @@ void ReleaseContext(RenderSurface& surface);
 
 // Reads the finished frame back and shows it, when the scene changed or an update is forced.
 void PresentFrame(RenderSurface& surface, InputEvent& input, bool translucent);
+
+// Fades the shown image or brings it back, at once, without reading the frame again.
+void ShowFaded(RenderSurface& surface, bool faded, bool translucent);

@@ -34,7 +34,9 @@ TRAY = {
     "display size": ["Down"] * 7 + ["Right"],
     "shortcut": ["Down"] * 8,
     "save": ["Down"] * 9,
-    "exit": ["End"],
+    "exit": ["Down"] * 11,
+    # The desktop submenu, the menu's last item, and its items.
+    "click-through": ["End", "Right"],
 }
 # The same for the popup menu: Play, Stop, the frame rates and the costume submenu.
 POPUP = {

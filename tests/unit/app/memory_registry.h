@@ -67,6 +67,13 @@ class MemoryRegistry : public SettingsRegistry {
       values_[std::string(name)] = value;
       return true;
     }
+    bool Remove(std::string_view name) override {
+      if (registry_.writesBeforeCrash == 0) throw Crash();
+      if (registry_.writesBeforeCrash > 0) --registry_.writesBeforeCrash;
+      const auto value = values_.find(name);
+      if (value != values_.end()) values_.erase(value);
+      return true;
+    }
     bool Flush() override { return true; }
 
    private:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/unit/app/memory_registry.h"
 
 namespace {
@@ -146,11 +149,44 @@ TEST(SaveSettings, WritesTheNamesTypesAndTextForms) {
   }
 }
 
+TEST(SaveSettings, DesktopMannersAreStoredOnlyAwayFromTheirDefaults) {
+  const struct {
+    bool clickThrough;
+    bool hideForFullScreen;
+    std::vector<std::string> stored;
+  } cases[] = {
+      {false, true, {}},
+      {true, true, {"click_through"}},
+      {false, false, {"hide_for_full_screen"}},
+      {true, false, {"click_through", "hide_for_full_screen"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.clickThrough << c.hideForFullScreen);
+    MemoryRegistry registry;
+    ViewerSettings everythingChanged;
+    everythingChanged.click_through = true;
+    everythingChanged.hide_for_full_screen = false;
+    ASSERT_TRUE(SaveSettings(registry, everythingChanged));
+    ViewerSettings settings;
+    settings.click_through = c.clickThrough;
+    settings.hide_for_full_screen = c.hideForFullScreen;
+    ASSERT_TRUE(SaveSettings(registry, settings));
+    const auto& values = registry.keys.at(MemoryRegistry::kSettingsKey);
+    EXPECT_EQ(values.size(), 17u + c.stored.size());
+    for (const std::string& name : c.stored) EXPECT_EQ(values.count(name), 1u) << name;
+    ViewerSettings loaded;
+    ASSERT_TRUE(LoadSettings(registry, loaded));
+    EXPECT_EQ(loaded, settings);
+  }
+}
+
 TEST(SaveSettings, LoadGivesBackWhatWasSaved) {
   MemoryRegistry registry;
   ViewerSettings saved = ChangedSettings();
   saved.track_head_by_wiimote = true;
   saved.no_connect = true;
+  saved.click_through = true;
+  saved.hide_for_full_screen = false;
   ASSERT_TRUE(SaveSettings(registry, saved));
   ViewerSettings loaded;
   ASSERT_TRUE(LoadSettings(registry, loaded));
@@ -161,9 +197,11 @@ TEST(SaveSettings, CrashAtAnyWriteLeavesTheOldOrTheNewSetWhole) {
   ViewerSettings oldSettings;
   oldSettings.winx = 10;
   oldSettings.factor_size = 5;
-  const ViewerSettings newSettings = ChangedSettings();
+  oldSettings.click_through = true;  // stored in the old set, removed by the new one
+  ViewerSettings newSettings = ChangedSettings();
+  newSettings.hide_for_full_screen = false;
 
-  for (int writes = 0; writes < 40; ++writes) {
+  for (int writes = 0; writes < 48; ++writes) {
     SCOPED_TRACE(writes);
     MemoryRegistry registry;
     ASSERT_TRUE(SaveSettings(registry, oldSettings));
