@@ -14,9 +14,8 @@ struct ViewerSettings {
   bool alpha = false;
   bool top_most = false;
   bool no_connect = false;
-  // Stored only when they differ from these defaults (see viewer_settings.cpp).
-  bool click_through = false;       // clicks fall through the character to the window below
-  bool hide_for_full_screen = true;  // hidden while another program fills its monitor
+  // Stored only when it differs from this default (see viewer_settings.cpp).
+  bool click_through = false;  // clicks fall through the character to the window below
   std::int32_t winx = 0;
   std::int32_t winy = 0;
   std::int32_t factor_aa = 4;
