@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/nimbet_viewer_win32.h"
+#include "app/program_paths_win32.h"
 
 namespace {
 
@@ -13,17 +14,9 @@ NimbetViewer theViewer;
 constexpr wchar_t kBundledCharacterFolder[] = L"\\character";
 
 std::wstring ProgramFolder() {
-  wchar_t program[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  const std::wstring path(program, length);
-  return path.substr(0, path.find_last_of(L'\\'));
-}
-
-std::wstring CurrentFolder() {
-  wchar_t folder[MAX_PATH] = {};
-  const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
-  return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
+  const std::wstring path = ProgramPath();
+  const size_t separator = path.find_last_of(L'\\');
+  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
 // A double-click on Nimbet.exe in the release folder starts it in that folder, which holds the
@@ -35,7 +28,7 @@ void EnterBundledCharacterWhenStartedBesideIt(const std::string& scenePath) {
     return;
   }
   const std::wstring programFolder = ProgramFolder();
-  if (programFolder.empty() || lstrcmpiW(programFolder.c_str(), CurrentFolder().c_str()) != 0) {
+  if (programFolder.empty() || lstrcmpiW(programFolder.c_str(), CurrentDirectory().c_str()) != 0) {
     return;
   }
   const std::wstring character = programFolder + kBundledCharacterFolder;

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "app/com_releaser_win32.h"
+#include "app/program_paths_win32.h"
 #include "app/text_win32.h"
 
 // The link is written through the wide interface: its description is a Japanese text of the
@@ -13,12 +14,6 @@
 // is. The paths are taken in their wide form from the system for the same reason.
 
 namespace {
-
-std::wstring CurrentDirectory() {
-  wchar_t directory[MAX_PATH] = {};
-  const DWORD length = GetCurrentDirectoryW(MAX_PATH, directory);
-  return length > 0 && length < MAX_PATH ? std::wstring(directory, length) : std::wstring();
-}
 
 bool StartedFromCdRom(const std::wstring& directory) {
   if (directory.size() < 3) return false;
@@ -31,9 +26,8 @@ bool StartedFromCdRom(const std::wstring& directory) {
 std::wstring ProgramToStart(const std::wstring& directory) {
   const std::wstring besideScene = directory + L"\\Nimbet.exe";
   if (GetFileAttributesW(besideScene.c_str()) != INVALID_FILE_ATTRIBUTES) return besideScene;
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return length > 0 && length < MAX_PATH ? std::wstring(path, length) : besideScene;
+  const std::wstring running = ProgramPath();
+  return running.empty() ? besideScene : running;
 }
 
 std::wstring StartupFolder() {
