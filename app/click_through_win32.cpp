@@ -5,33 +5,16 @@
 
 #include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
-#include "app/text_win32.h"
 #include "app/tray_icon_win32.h"
 #include "render/layered_pixels.h"
 
 namespace {
 
-constexpr char kDesktopMenu[] = "デスクトップ";
-constexpr char kClickThroughItem[] = "クリックを透過\tCtrl+Alt+N";
 constexpr char kHotKeyTakenTitle[] = "Nimbet";
 constexpr char kHotKeyTaken[] =
     "Ctrl+Alt+N は他のプログラムが使っています。クリックの透過は、トレイメニューの"
     "「デスクトップ」から切り替えてください。";
 constexpr UINT kHoverPeriodMs = 100;
-
-void ClickThroughCommand(int, bool, NimbetViewer& viewer) { ToggleClickThrough(viewer); }
-
-// One submenu at the tray menu's end holds the desktop manners: the items before it keep their
-// places.
-void AppendDesktopSubmenu(NimbetViewer& viewer) {
-  const HMENU tray = viewer.trayMenu.menu();
-  if (!tray) return;
-  const HMENU submenu = CreatePopupMenu();
-  AppendMenuW(submenu, MF_STRING, ID_CLICK_THROUGH, WidenShiftJis(kClickThroughItem).c_str());
-  AppendMenuW(tray, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
-              WidenShiftJis(kDesktopMenu).c_str());
-  viewer.trayMenu.RegisterCommand(ID_CLICK_THROUGH, ClickThroughCommand, viewer);
-}
 
 void ApplyClickThrough(NimbetViewer& viewer) {
   const HWND window = viewer.mainWindow;
@@ -66,7 +49,6 @@ bool PointerOverCharacter(const NimbetViewer& viewer) {
 }  // namespace
 
 void StartClickThrough(NimbetViewer& viewer) {
-  AppendDesktopSubmenu(viewer);
   if (!RegisterHotKey(viewer.mainWindow, kClickThroughHotKey, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT,
                       'N')) {
     std::fprintf(stderr, "click-through: Ctrl+Alt+N is held by another program\n");
@@ -86,6 +68,6 @@ void ToggleClickThrough(NimbetViewer& viewer) {
 }
 
 void OnHoverTimer(NimbetViewer& viewer) {
-  if (!viewer.settings.click_through) return;
+  if (!viewer.settings.click_through || viewer.hiddenForFullScreen) return;
   ShowFaded(viewer.surface, PointerOverCharacter(viewer), viewer.settings.alpha);
 }

@@ -12,8 +12,8 @@ class NimbetViewer;
 inline constexpr int kClickThroughHotKey = 1;
 inline constexpr UINT_PTR kHoverTimer = 0x4E42;
 
-// With each character window: appends the desktop submenu at the tray menu's end, registers the
-// hot key (a tray notice says so when another program holds it) and applies the setting.
+// With each character window: registers the hot key (a tray notice says so when another program
+// holds it) and applies the setting.
 void StartClickThrough(NimbetViewer& viewer);
 void StopClickThrough(NimbetViewer& viewer);
 

@@ -88,7 +88,9 @@ class NimbetViewer final : public NimbetViewerIF {
   std::vector<PixelFormatEntry> pixelFormats;  // anti-aliasing choices of the current window
   std::vector<DisplaySizeChoice> displaySizes; // built once at start-up
   float sizeFactor = 1.0f;             // window scale against the base size; 0 fills the screen
+  int dpi = kDefaultDpi;               // the scale of the current window's monitor
   bool visible = true;
+  bool hiddenForFullScreen = false;    // stepped aside: nothing drawn, animation and sound held
   std::int32_t frameRateCommand = ID_FRAME_RATE_60;  // the frame-rate item with the check mark
   MenuCommands trayMenu{kTrayMenuResource};
   MenuCommands popupMenu{kPopupMenuResource};

@@ -5,6 +5,8 @@
 
 void SetPlaying(NimbetViewer& viewer, bool playing) {
   viewer.render.options.playing = playing;
+  // Stepped aside for a full-screen program, everything stays held; coming back applies the flag.
+  if (viewer.hiddenForFullScreen) return;
   ActionSequencer& sequencer = viewer.render.sequencer;
   const bool sound = !viewer.settings.nosound;
   if (playing) {

@@ -42,3 +42,4 @@
 #define ID_DISPLAY_SIZE_FIRST 40300
 // The desktop submenu at the tray menu's end.
 #define ID_CLICK_THROUGH 40400
+#define ID_HIDE_FOR_FULL_SCREEN 40401

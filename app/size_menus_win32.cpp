@@ -11,12 +11,8 @@ namespace {
 constexpr int kAntialiasingPosition = 7;
 constexpr int kDisplaySizePosition = 8;
 
-// The window is made again where it stands now; the next window turn reads the settings.
-void RebuildWindow(NimbetViewer& viewer) {
-  viewer.settings.winx = viewer.windowPosition.x;
-  viewer.settings.winy = viewer.windowPosition.y;
-  viewer.runState = Rebuild;
-}
+// The window is made again where it stands; the next window turn reads the settings.
+void RebuildWindow(NimbetViewer& viewer) { viewer.runState = Rebuild; }
 
 void AntialiasingCommand(int id, bool, NimbetViewer& viewer) {
   const int index = id - ID_ANTIALIASING_FIRST;

@@ -64,6 +64,7 @@ struct OptionalFlagValue {
 };
 constexpr std::array kOptionalFlags{
     OptionalFlagValue{"click_through", &ViewerSettings::click_through, false},
+    OptionalFlagValue{"hide_for_full_screen", &ViewerSettings::hide_for_full_screen, true},
 };
 constexpr std::array kViewAngles{
     IntegerValue{"rotx", &ViewerSettings::rotx},

@@ -16,6 +16,7 @@ struct ViewerSettings {
   bool no_connect = false;
   // Stored only when it differs from this default (see viewer_settings.cpp).
   bool click_through = false;  // clicks fall through the character to the window below
+  bool hide_for_full_screen = true;  // steps aside while a full-screen program has its monitor
   std::int32_t winx = 0;
   std::int32_t winy = 0;
   std::int32_t factor_aa = 4;

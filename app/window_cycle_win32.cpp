@@ -11,8 +11,12 @@
 
 #include "app/click_through_win32.h"
 #include "app/commands_win32.h"
+#include "app/desktop_menu_win32.h"
 #include "app/display_mode_win32.h"
+#include "app/full_screen_watch_win32.h"
 #include "app/head_tracking_win32.h"
+#include "app/monitor_dpi_win32.h"
+#include "app/monitors_win32.h"
 #include "app/nimbet_viewer_win32.h"
 #include "app/progress_window_win32.h"
 #include "app/registry_win32.h"
@@ -37,32 +41,6 @@ constexpr char kMessageScriptPath[] = "message.xml";
 
 enum class TurnResult { Ended, StartupFailed };
 
-// [SECTION] Creation: the monitors the window may go on
-
-ScreenArea AreaOf(const RECT& rect) {
-  return {{rect.left, rect.top}, {rect.right - rect.left, rect.bottom - rect.top}};
-}
-
-BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM monitors) {
-  reinterpret_cast<std::vector<ScreenArea>*>(monitors)->push_back(AreaOf(*rect));
-  return TRUE;
-}
-
-std::vector<ScreenArea> DisplayMonitors() {
-  std::vector<ScreenArea> monitors;
-  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-  return monitors;
-}
-
-ScreenArea PrimaryWorkArea() {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
-    return {{0, 0}, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}};
-  }
-  return AreaOf(info.rcWork);
-}
-
 // [SECTION] Main loop
 
 // The running action has played its last frame: the sequencer chooses what comes next.
@@ -86,13 +64,17 @@ bool StandsStill(const NimbetViewer& viewer) {
 
 // Polls and sleeps rather than waiting for messages, so frames keep coming at the chosen rate
 // without a timer, and a pending message always goes before a frame; only a character standing
-// still waits for its next message.
+// still, or one stepped aside for a full-screen program, waits for its next message.
 void RunMessageLoop(NimbetViewer& viewer) {
   while (viewer.runState == Running) {
     MSG message;
     if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
+      continue;
+    }
+    if (viewer.hiddenForFullScreen) {
+      MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       continue;
     }
     const LoopStep step = NextLoopStep(viewer.pacing, WallClockMs());
@@ -128,8 +110,17 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   viewer.sizeFactor = static_cast<float>(settings.factor_size) / 10.0f;
   viewer.runState = Running;
 
-  const PixelSize screenSize{viewer.screen.screenWidth, viewer.screen.screenHeight};
-  const PixelSize windowSize = ScaledWindowSize(viewer.sizeFactor, baseSize, screenSize);
+  // The monitor the character goes on: its scale sizes the window, and filling the screen fills
+  // it.
+  const ScreenPoint saved{settings.winx, settings.winy};
+  const std::vector<Monitor> monitors = DisplayMonitors();
+  const Monitor* monitor = MonitorFor(saved, baseSize, monitors);
+  const PixelSize screenSize = monitor ? monitor->area.size
+                                       : PixelSize{viewer.screen.screenWidth,
+                                                   viewer.screen.screenHeight};
+  viewer.dpi = DpiOfMonitorAt(monitor ? monitor->area.origin : saved);
+  const PixelSize windowSize =
+      ScaledWindowSize(FactorForDpi(viewer.sizeFactor, viewer.dpi), baseSize, screenSize);
   viewer.screen.windowWidth = windowSize.width;
   viewer.screen.windowHeight = windowSize.height;
 
@@ -149,7 +140,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
                                       windowSize.width, windowSize.height, nullptr, nullptr,
                                       viewer.instance, &viewer);
   if (!viewer.mainWindow) return TurnResult::StartupFailed;
-  if (viewer.render.options.fullscreen) EnterFullScreen(viewer.screen);
+  if (viewer.render.options.fullscreen) EnterFullScreen(viewer.screen, viewer.mainWindow);
 
   viewer.balloon.Create(viewer.instance);
   viewer.balloon.Draw(BalloonDrawMode::Measure);
@@ -162,7 +153,9 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
   viewer.feedReader.StartForWindow(viewer);
+  AppendDesktopMenu(viewer);
   StartClickThrough(viewer);
+  StartFullScreenWatch(viewer);
   RunStartupAction(viewer);
 
   ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
@@ -170,6 +163,11 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   // one has none yet: the first frame must be presented whatever changed.
   viewer.input.forceUpdate = true;
   RunMessageLoop(viewer);
+  // A window made again (another size, another scale) is made where this one stands.
+  if (viewer.runState == Rebuild) {
+    settings.winx = viewer.windowPosition.x;
+    settings.winy = viewer.windowPosition.y;
+  }
 
   ShowWindow(viewer.mainWindow, SW_HIDE);
   TeardownWindow(viewer);
@@ -205,6 +203,7 @@ void RegisterWindowClass(HINSTANCE instance) {
 // [SECTION] Main loop (continued)
 
 void DrawFrameNow(NimbetViewer& viewer) {
+  if (viewer.hiddenForFullScreen) return;
   DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
 }
 
@@ -267,8 +266,7 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
 
   const ScreenPoint position =
       PlaceOnMonitors({viewer.settings.winx, viewer.settings.winy},
-                      {viewer.screen.windowWidth, viewer.screen.windowHeight}, DisplayMonitors(),
-                      PrimaryWorkArea());
+                      {viewer.screen.windowWidth, viewer.screen.windowHeight}, DisplayMonitors());
   viewer.settings.winx = position.x;
   viewer.settings.winy = position.y;
   SetWindowPos(window, HWND_TOP, position.x, position.y, 0, 0, SWP_NOSIZE);
@@ -281,6 +279,7 @@ void TeardownWindow(NimbetViewer& viewer) {
   ReleaseContext(viewer.surface);
   DisconnectHeadTracking(viewer);
   viewer.balloon.Destroy();
+  StopFullScreenWatch(viewer);
   viewer.feedReader.StopForWindow();
   DestroyWindow(viewer.mainWindow);
   viewer.mainWindow = nullptr;

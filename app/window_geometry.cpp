@@ -16,6 +16,12 @@ PixelSize FillScreenSize(PixelSize base, PixelSize screen) {
   return {static_cast<int>(static_cast<float>(base.width) * scaleY), screen.height};
 }
 
+float FactorForDpi(float sizeFactor, int dpi) {
+  constexpr int kLargestDpi = 10 * kDefaultDpi;
+  if (dpi <= 0 || dpi > kLargestDpi) return sizeFactor;
+  return sizeFactor * static_cast<float>(dpi) / static_cast<float>(kDefaultDpi);
+}
+
 PixelSize ScaledWindowSize(float sizeFactor, PixelSize base, PixelSize screen) {
   if (std::fabs(sizeFactor) < 0.000001f) return FillScreenSize(base, screen);
   const double width = static_cast<double>(static_cast<float>(base.width) * sizeFactor);
@@ -55,18 +61,47 @@ ScreenPoint ClampIntoArea(ScreenPoint saved, PixelSize window, const ScreenArea&
   return {relative.x + area.origin.x, relative.y + area.origin.y};
 }
 
+// How far apart two spans are along one axis; 0 where they meet or share a part.
+std::int64_t Gap(std::int64_t start, std::int64_t length, std::int64_t otherStart,
+                 std::int64_t otherLength) {
+  return std::max<std::int64_t>({0, otherStart - (start + length), start - (otherStart + otherLength)});
+}
+
+// The squared distance between the window and the area, 0 where they touch or overlap; in double,
+// since the gaps of positions from the registry squared would overflow 64 bits.
+double SquaredDistance(ScreenPoint position, PixelSize window, const ScreenArea& area) {
+  const auto x = static_cast<double>(Gap(position.x, window.width, area.origin.x, area.size.width));
+  const auto y =
+      static_cast<double>(Gap(position.y, window.height, area.origin.y, area.size.height));
+  return x * x + y * y;
+}
+
 }  // namespace
 
-ScreenPoint PlaceOnMonitors(ScreenPoint saved, PixelSize window,
-                            const std::vector<ScreenArea>& monitors, ScreenArea primaryWorkArea) {
-  const ScreenArea* best = nullptr;
+const Monitor* MonitorFor(ScreenPoint position, PixelSize window,
+                          const std::vector<Monitor>& monitors) {
+  const Monitor* best = nullptr;
   std::int64_t bestOverlap = 0;
-  for (const ScreenArea& monitor : monitors) {
-    const std::int64_t overlap = OverlapArea(saved, window, monitor);
+  for (const Monitor& monitor : monitors) {
+    const std::int64_t overlap = OverlapArea(position, window, monitor.area);
     if (overlap > bestOverlap) {
       best = &monitor;
       bestOverlap = overlap;
     }
   }
-  return ClampIntoArea(saved, window, best ? *best : primaryWorkArea);
+  if (best) return best;
+  const auto nearest = std::min_element(
+      monitors.begin(), monitors.end(), [&](const Monitor& one, const Monitor& other) {
+        return SquaredDistance(position, window, one.area) <
+               SquaredDistance(position, window, other.area);
+      });
+  return nearest == monitors.end() ? nullptr : &*nearest;
+}
+
+ScreenPoint PlaceOnMonitors(ScreenPoint saved, PixelSize window,
+                            const std::vector<Monitor>& monitors) {
+  const Monitor* monitor = MonitorFor(saved, window, monitors);
+  if (!monitor) return saved;
+  const bool shown = OverlapArea(saved, window, monitor->area) > 0;
+  return ClampIntoArea(saved, window, shown ? monitor->area : monitor->workArea);
 }

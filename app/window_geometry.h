@@ -19,6 +19,14 @@ struct ScreenPoint {
 // The largest size of the base's proportions that fits the screen, touching two of its edges.
 PixelSize FillScreenSize(PixelSize base, PixelSize screen);
 
+// Dots per inch at 100%: the scale the scene's sizes are given in.
+inline constexpr int kDefaultDpi = 96;
+
+// The size factor for a monitor's scale: the window keeps its physical size at any scale. Filling
+// the screen (a factor of 0) stays so, and a scale nobody sets (none, or above 1000%, a bad value
+// from a driver) counts as 100%.
+float FactorForDpi(float sizeFactor, int dpi);
+
 // The window size for a scale factor, truncated; a factor of 0 fills the screen. A factor that
 // gives no window or one larger than any display (a bad registry value) falls back to the base.
 PixelSize ScaledWindowSize(float sizeFactor, PixelSize base, PixelSize screen);
@@ -32,8 +40,19 @@ struct ScreenArea {
   PixelSize size;
 };
 
+// A monitor: the whole of it, and its work area, the part the taskbar leaves free.
+struct Monitor {
+  ScreenArea area;
+  ScreenArea workArea;
+};
+
+// The monitor a window there belongs to: the one that shows most of it, else, where none shows
+// any of it, the one nearest to it. Null only when there are no monitors.
+const Monitor* MonitorFor(ScreenPoint position, PixelSize window,
+                          const std::vector<Monitor>& monitors);
+
 // The saved position kept inside the monitor that shows most of the window there; when no
-// monitor shows any of it (one unplugged, a resolution lowered since the save), inside the
-// primary monitor's work area instead.
+// monitor shows any of it (one unplugged, a resolution lowered since the save), inside the work
+// area of the monitor nearest to it instead. With no monitors known it stays as saved.
 ScreenPoint PlaceOnMonitors(ScreenPoint saved, PixelSize window,
-                            const std::vector<ScreenArea>& monitors, ScreenArea primaryWorkArea);
+                            const std::vector<Monitor>& monitors);

@@ -4,6 +4,7 @@
 
 #include "app/click_through_win32.h"
 #include "app/commands_win32.h"
+#include "app/full_screen_watch_win32.h"
 #include "app/nimbet_viewer_win32.h"
 #include "app/registry_win32.h"
 #include "app/tray_icon_win32.h"
@@ -32,6 +33,13 @@ void OnMove(NimbetViewer& viewer, LPARAM lParam) {
   viewer.balloon.FollowCharacter(viewer.windowPosition);
 }
 
+// Moved onto a monitor of another scale: the window is made again where it stands, at the new
+// scale, so that the character keeps its physical size; while dragged, once the drag ends. The
+// system's suggested rectangle is not taken: the drag goes on past it.
+void OnDpiChanged(NimbetViewer& viewer, int dpi) {
+  if (dpi != viewer.dpi) viewer.runState = Rebuild;
+}
+
 // Returns the result when the message must not reach the default procedure.
 std::optional<LRESULT> HandleMessage(NimbetViewer& viewer, HWND window, UINT message,
                                      WPARAM wParam, LPARAM lParam) {
@@ -49,6 +57,9 @@ std::optional<LRESULT> HandleMessage(NimbetViewer& viewer, HWND window, UINT mes
     case WM_MOVE:
       OnMove(viewer, lParam);
       break;
+    case WM_DPICHANGED:
+      OnDpiChanged(viewer, HIWORD(wParam));
+      return 0;
     case WM_WINDOWPOSCHANGED:
       // Raised or made always on top: the balloon goes above it again.
       if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) {
@@ -108,6 +119,7 @@ std::optional<LRESULT> HandleMessage(NimbetViewer& viewer, HWND window, UINT mes
       break;
     case WM_TIMER:
       if (wParam == kHoverTimer) OnHoverTimer(viewer);
+      if (wParam == kFullScreenTimer) OnFullScreenTimer(viewer);
       break;
     case kTrayNotification:
       return OnTrayNotification(viewer, window, lParam);

@@ -1,5 +1,6 @@
 #include "balloon/balloon_placement.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -22,19 +23,25 @@ int ToPixel(double value) {
 
 }  // namespace
 
-BalloonPlacement PlaceBalloon(ScreenPoint character, const ScreenInfo& screen, PixelSize balloon) {
+BalloonPlacement PlaceBalloon(ScreenPoint character, PixelSize window, ScreenArea monitor,
+                              PixelSize balloon) {
   BalloonPlacement placement;
-  placement.balloonOnLeft = character.x >= (screen.screenWidth - screen.windowWidth) / 2;
+  const std::int64_t fromMonitorLeft = std::int64_t{character.x} - monitor.origin.x;
+  placement.balloonOnLeft = fromMonitorLeft >= (monitor.size.width - window.width) / 2;
   const double x = character.x;
-  if (placement.balloonOnLeft) {
-    placement.body.x = ToPixel(x - balloon.width + kLeftOverlap * screen.windowWidth);
-    placement.tail.x = ToPixel(static_cast<double>(placement.body.x) + balloon.width - kBalloonTailSide);
-  } else {
-    placement.body.x = ToPixel(x + kRightOffset * screen.windowWidth);
-    placement.tail.x = placement.body.x;
-  }
-  const std::int64_t top = std::int64_t{character.y} + screen.windowHeight / 8 - balloon.height;
-  placement.body.y = top < 1 ? 1 : ToPixel(static_cast<double>(top));
+  const double besideCharacter =
+      placement.balloonOnLeft ? x - balloon.width + kLeftOverlap * window.width
+                              : x + kRightOffset * window.width;
+  const double monitorLeft = monitor.origin.x;
+  const double lastOnMonitor = monitorLeft + monitor.size.width - balloon.width;
+  placement.body.x = ToPixel(std::max(std::min(besideCharacter, lastOnMonitor), monitorLeft));
+  placement.tail.x = placement.balloonOnLeft
+                         ? ToPixel(static_cast<double>(placement.body.x) + balloon.width -
+                                   kBalloonTailSide)
+                         : placement.body.x;
+  const std::int64_t top = std::int64_t{character.y} + window.height / 8 - balloon.height;
+  const std::int64_t highest = std::int64_t{monitor.origin.y} + 1;
+  placement.body.y = ToPixel(static_cast<double>(std::max(top, highest)));
   placement.tail.y = ToPixel(static_cast<double>(placement.body.y) + balloon.height - 1);
   return placement;
 }

@@ -1,9 +1,8 @@
-// Where the speech balloon goes beside the character window: to its left when the character
-// stands in the right half of the screen, else to its right, with the tail under the body
-// pointing at the character.
+// Where the speech balloon goes beside the character window, on the character's monitor: to its
+// left when the character stands in the right half of that monitor, which is the side with more
+// room, else to its right, with the tail under the body pointing at the character.
 #pragma once
 
-#include "app/screen_info.h"
 #include "app/window_geometry.h"
 
 struct BalloonPlacement {
@@ -14,5 +13,9 @@ struct BalloonPlacement {
 
 inline constexpr int kBalloonTailSide = 32;
 
-// character: the character window's position; balloon: the body's size from the last layout.
-BalloonPlacement PlaceBalloon(ScreenPoint character, const ScreenInfo& screen, PixelSize balloon);
+// character and window: the character window's position and size; monitor: the monitor showing
+// most of it; balloon: the body's size from the last layout. A body wider than the room on its
+// side is moved along the monitor until it is all on it (or starts at its left edge, when it is
+// wider than the monitor); it never starts above the monitor's top.
+BalloonPlacement PlaceBalloon(ScreenPoint character, PixelSize window, ScreenArea monitor,
+                              PixelSize balloon);

@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include "anim/random_source.h"
+#include "app/monitor_dpi_win32.h"
+#include "app/monitors_win32.h"
 #include "app/resource_ids.h"
 #include "app/text_win32.h"
 #include "app/viewer_interface_win32.h"
@@ -32,15 +34,6 @@ constexpr std::size_t kReservedText = 128;
 HandleWindowInstanceMap<CTextMessageWin>& BalloonWindows() {
   static HandleWindowInstanceMap<CTextMessageWin> windows;
   return windows;
-}
-
-int VerticalResolution() {
-  constexpr int kFallbackDpi = 96;
-  const HDC memory = CreateCompatibleDC(nullptr);
-  if (!memory) return kFallbackDpi;
-  const int dpi = GetDeviceCaps(memory, LOGPIXELSY);
-  DeleteDC(memory);
-  return dpi;
 }
 
 // Any Shift-JIS font request gets a font with Japanese glyphs; the default face is enough.
@@ -96,8 +89,9 @@ void CTextMessageWin::Create(HINSTANCE instance) {
   CreateFonts();
 }
 
+// At the scale of the character window's monitor, which the balloon stands beside.
 void CTextMessageWin::CreateFonts() {
-  const int dpi = VerticalResolution();
+  const int dpi = DpiOfWindow(viewer_.GetMainWindow());
   bodyFont_ = CreateBalloonFont(kBodyPointSize, FW_NORMAL, dpi);
   titleFont_ = CreateBalloonFont(kTitlePointSize, FW_BOLD, dpi);
 }
@@ -232,7 +226,7 @@ void CTextMessageWin::Draw(BalloonDrawMode mode) {
     size_ = Measure(content_.title, page.text);
     return;
   }
-  if (!messageWindow_) return;
+  if (!messageWindow_ || suspended_) return;
   shownTitle_ = content_.title;
   shownPage_.assign(page.text);
   size_ = Measure(shownTitle_, shownPage_);
@@ -250,7 +244,10 @@ void CTextMessageWin::Draw(BalloonDrawMode mode) {
 }
 
 void CTextMessageWin::Place(ScreenPoint character) {
-  const BalloonPlacement placement = PlaceBalloon(character, viewer_.GetScreenInfo(), size_);
+  const ScreenInfo& screen = viewer_.GetScreenInfo();
+  const PixelSize window{screen.windowWidth, screen.windowHeight};
+  const BalloonPlacement placement =
+      PlaceBalloon(character, window, MonitorShowing({character, window}), size_);
   balloonOnLeft_ = placement.balloonOnLeft;
   position_ = placement.body;
   if (!messageWindow_) return;
@@ -282,6 +279,16 @@ void CTextMessageWin::FollowCharacter(ScreenPoint character) {
   RewindPage(content_);
   Draw(BalloonDrawMode::Show);
   Place(character);
+}
+
+void CTextMessageWin::SetSuspended(bool suspended) {
+  if (suspended_ == suspended) return;
+  suspended_ = suspended;
+  if (suspended) {
+    Hide();
+  } else {
+    FollowCharacter(viewer_.GetWindowPosition());
+  }
 }
 
 BalloonLayout CTextMessageWin::LayOut(HDC dc, std::string_view title, std::string_view page) const {

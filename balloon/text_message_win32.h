@@ -53,6 +53,10 @@ class CTextMessageWin {
   // Puts the windows back above the character window, whose place in the z-order changed.
   void KeepAbove() const;
 
+  // While the character is hidden the balloon shows nothing, and its texts still expire on time;
+  // released, it shows the page it had on show again.
+  void SetSuspended(bool suspended);
+
   // From now on the balloon shows the node's children one after another.
   void AttachSequence(const MyXML* sequence);
 
@@ -77,6 +81,7 @@ class CTextMessageWin {
   ScreenPoint position_;          // of the body on the screen
   PixelSize size_;                // of the body, from the last layout
   bool balloonOnLeft_ = false;    // placed to the left of the character: the tail runs right
+  bool suspended_ = false;
   // What the body shows, kept so that a repaint draws it again whatever was loaded since.
   std::string shownTitle_;
   std::string shownPage_;

@@ -22,7 +22,6 @@ Each figure is printed beside the floor's with its goal, and whether this run me
 from __future__ import annotations
 
 import argparse
-import os
 import shutil
 import statistics
 import subprocess
@@ -37,45 +36,11 @@ sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
 from PIL import Image, ImageChops, ImageGrab  # noqa: E402
 
 from harness import ROOT_COLOUR, Desktop, Program, build_dir, wait_until  # noqa: E402
+from harness.process_cost import cpu_per_second, linux_pid, memory_mb  # noqa: E402
 
 MASCOT_SIZE = (240, 320)       # the default character's window size
 FRAME_PERIOD_MS = 16           # the mascot's default frame period
 FLOOR_POSITION = (400, 0)      # the mascot opens at (0, 0) with no settings stored
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
-# [SECTION] The program's Linux process
-
-def linux_pid(exe_name: str) -> int:
-    """The Linux process Wine runs the Windows program in: its argv[0] is the program's path."""
-    found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            argv0 = (entry / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
-        except OSError:
-            continue
-        if argv0.replace("\\", "/").rsplit("/", 1)[-1].lower() == exe_name.lower():
-            found.append(int(entry.name))
-    if len(found) != 1:
-        raise RuntimeError(f"expected one process of {exe_name}, found {found}")
-    return found[0]
-
-
-def cpu_seconds(pid: int) -> float:
-    """User and system time of the process so far."""
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
-
-
-def memory_mb(pid: int) -> dict[str, float]:
-    status = {}
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        name, _, value = line.partition(":")
-        if name in ("VmRSS", "RssAnon", "VmHWM"):
-            status[name] = int(value.split()[0]) / 1024
-    return status
 
 
 # [SECTION] Measurements
@@ -98,15 +63,6 @@ def seconds_to_first_frame(desktop: Desktop, start, area: tuple[int, int, int, i
     elapsed = time.monotonic() - started
     program.kill()
     return elapsed
-
-
-def cpu_per_second(pids: dict[str, int], seconds: float) -> dict[str, float]:
-    """CPU seconds per wall-clock second of each process over the same interval."""
-    before = {name: cpu_seconds(pid) for name, pid in pids.items()}
-    started = time.monotonic()
-    time.sleep(seconds)
-    wall = time.monotonic() - started
-    return {name: (cpu_seconds(pid) - before[name]) / wall for name, pid in pids.items()}
 
 
 # [SECTION] The programs

@@ -1,13 +1,16 @@
 """Manners on a real desktop: click-through, switched from the tray's desktop submenu and with the
 hot key Ctrl+Alt+N, kept with the settings, and the fade while the pointer is over the
-character."""
+character; stepping aside while a full-screen program is in front."""
 
 from __future__ import annotations
 
+import time
+
 from characters import CHARACTER
-from harness import COMPOSITOR_ROOT_COLOUR, colour_near, wait_until
+from harness import COMPOSITOR_ROOT_COLOUR, ROOT_COLOUR, SCREEN_SIZE, colour_near, wait_until
+from harness.process_cost import cpu_per_second, linux_pid
 from test_harness import show_window
-from test_input import KEY, START, WINDOW_CLASS, on_screen, start_character
+from test_input import BALLOON_CLASS, KEY, START, WINDOW_CLASS, on_screen, start_character
 from test_menus import ID_SAVE_SETTINGS, from_tray
 from test_settings import run_command
 
@@ -89,3 +92,84 @@ def test_the_character_fades_while_the_pointer_is_over_it(composited_wine_deskto
                    "the character whole again")
     finally:
         desktop.end_test()
+
+
+# [SECTION] Full-screen programs
+
+FILM = "a-film-on-the-whole-screen"
+
+
+def character_shown(desktop) -> bool:
+    return desktop.find_windows(WINDOW_CLASS)[0].visible
+
+
+def show_film(desktop, height=SCREEN_SIZE[1]):
+    film = show_window(desktop, FILM, x=0, y=0, width=SCREEN_SIZE[0], height=height,
+                       colour=0x202020)
+    desktop.wait_for_window("NimbetProbeWindow", FILM, program=film)
+    return film
+
+
+def test_a_full_screen_program_in_front_hides_the_character_until_it_leaves(desktop):
+    program, rect = start_character(desktop)
+    point = on_screen(rect, CHARACTER.solid_points[0])
+    mascot = linux_pid("Nimbet.exe", desktop.env["WINEPREFIX"])
+    animating = cpu_per_second({"mascot": mascot}, 2)["mascot"]
+
+    # A window that leaves a row of the screen free is no full-screen program.
+    almost = show_film(desktop, height=SCREEN_SIZE[1] - 1)
+    time.sleep(1.5)
+    assert character_shown(desktop)
+    almost.kill()
+
+    film = show_film(desktop)
+    wait_until(lambda: not character_shown(desktop), 5, "the character to step aside")
+    assert not [w for w in desktop.find_windows(BALLOON_CLASS)
+                if w.pid == program.pid and w.visible]
+    time.sleep(1)
+    hidden = cpu_per_second({"mascot": mascot}, 3)["mascot"]
+    # Drawing nothing, it costs what it costs paused: a small part of animating.
+    assert hidden < 0.05 and hidden < animating / 5, (hidden, animating)
+
+    film.kill()
+    wait_until(lambda: character_shown(desktop), 5, "the character to come back")
+    wait_until(lambda: desktop.pixel(*point) != ROOT_COLOUR, 5, "the character drawn again")
+
+
+def test_the_tray_switch_keeps_the_character_in_front_of_full_screen_programs(desktop):
+    program, _ = start_character(desktop)
+    from_tray(desktop, program, "hide for full screen")
+    # On by default, it is stored only once it is off.
+    run_command(desktop, ID_SAVE_SETTINGS, "OK")
+    wait_until(lambda: desktop.registry.read(KEY, "hide_for_full_screen") is not None, 10,
+               "the saved switch")
+    assert desktop.registry.read(KEY, "hide_for_full_screen").dword == 0
+    program.kill()
+
+    start_character(desktop)
+    show_film(desktop)
+    time.sleep(1.5)
+    assert character_shown(desktop)
+
+
+# [SECTION] Scale
+
+DESKTOP_SETTINGS = "Control Panel\\Desktop"
+
+
+def test_at_a_scale_of_150_percent_the_window_is_half_as_large_again(desktop):
+    desktop.registry.write_dword(DESKTOP_SETTINGS, "LogPixels", 144)
+    try:
+        desktop.registry.write_dword(KEY, "winx", START[0])
+        desktop.registry.write_dword(KEY, "winy", START[1])
+        CHARACTER.install(desktop.workdir)
+        program = desktop.start_nimbet(CHARACTER.command_line)
+        rect = desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20).rect
+        assert (rect.width, rect.height) == (360, 480)
+        # Drawn at the new size: the points the character covers at 100% cover it scaled too.
+        inside = [(rect.left + x * 3 // 2, rect.top + y * 3 // 2)
+                  for x, y in CHARACTER.solid_points]
+        wait_until(lambda: all(desktop.pixel(*p) != ROOT_COLOUR for p in inside), 20,
+                   "the character drawn at 150%")
+    finally:
+        desktop.registry.write_dword(DESKTOP_SETTINGS, "LogPixels", 96)

@@ -37,6 +37,7 @@ TRAY = {
     "exit": ["Down"] * 11,
     # The desktop submenu, the menu's last item, and its items.
     "click-through": ["End", "Right"],
+    "hide for full screen": ["End", "Right", "Down"],
 }
 # The same for the popup menu: Play, Stop, the frame rates and the costume submenu.
 POPUP = {

@@ -14,6 +14,7 @@ The modules, from the bottom up:
   bounded   errors, wait_until, running a command with a time limit
   win32     Win32 constants and the records the probe reports (Rect, Window, MessageBox, ...)
   program   Program: a launched Windows program, its pid, wait() and kill()
+  process_cost  its Linux process under Wine and the CPU time and memory it takes
   registry  Registry: HKEY_CURRENT_USER values read and written through the probe
   x11       screenshots, mouse and keys on the X display
   desktop   Desktop: the X server and Wine prefix tying the rest together

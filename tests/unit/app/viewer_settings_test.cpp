@@ -152,19 +152,24 @@ TEST(SaveSettings, WritesTheNamesTypesAndTextForms) {
 TEST(SaveSettings, DesktopMannersAreStoredOnlyAwayFromTheirDefaults) {
   const struct {
     bool clickThrough;
+    bool hideForFullScreen;
     std::vector<std::string> stored;
   } cases[] = {
-      {false, {}},
-      {true, {"click_through"}},
+      {false, true, {}},
+      {true, true, {"click_through"}},
+      {false, false, {"hide_for_full_screen"}},
+      {true, false, {"click_through", "hide_for_full_screen"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.clickThrough);
+    SCOPED_TRACE(testing::Message() << c.clickThrough << c.hideForFullScreen);
     MemoryRegistry registry;
     ViewerSettings everythingChanged;
     everythingChanged.click_through = true;
+    everythingChanged.hide_for_full_screen = false;
     ASSERT_TRUE(SaveSettings(registry, everythingChanged));
     ViewerSettings settings;
     settings.click_through = c.clickThrough;
+    settings.hide_for_full_screen = c.hideForFullScreen;
     ASSERT_TRUE(SaveSettings(registry, settings));
     const auto& values = registry.keys.at(MemoryRegistry::kSettingsKey);
     EXPECT_EQ(values.size(), 17u + c.stored.size());
@@ -181,6 +186,7 @@ TEST(SaveSettings, LoadGivesBackWhatWasSaved) {
   saved.track_head_by_wiimote = true;
   saved.no_connect = true;
   saved.click_through = true;
+  saved.hide_for_full_screen = false;
   ASSERT_TRUE(SaveSettings(registry, saved));
   ViewerSettings loaded;
   ASSERT_TRUE(LoadSettings(registry, loaded));
@@ -192,14 +198,18 @@ TEST(SaveSettings, CrashAtAnyWriteLeavesTheOldOrTheNewSetWhole) {
   oldSettings.winx = 10;
   oldSettings.factor_size = 5;
   oldSettings.click_through = true;  // stored in the old set, removed by the new one
+  oldSettings.hide_for_full_screen = false;
   const ViewerSettings newSettings = ChangedSettings();
 
-  for (int writes = 0; writes < 48; ++writes) {
+  // Every write of the save in turn, until a save runs to its end.
+  bool finished = false;
+  for (int writes = 0; !finished; ++writes) {
+    ASSERT_LT(writes, 200) << "the save never finished";
     SCOPED_TRACE(writes);
     MemoryRegistry registry;
     ASSERT_TRUE(SaveSettings(registry, oldSettings));
     registry.writesBeforeCrash = writes;
-    bool finished = true;
+    finished = true;
     try {
       SaveSettings(registry, newSettings);
     } catch (const MemoryRegistry::Crash&) {

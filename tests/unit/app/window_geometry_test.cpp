@@ -31,6 +31,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{-1.0f, kBase, {240, 320}}, ScaleCase{1e9f, kBase, {240, 320}},
                     ScaleCase{0.001f, kBase, {240, 320}}));
 
+TEST(FactorForDpi, KeepsThePhysicalSizeAtEveryScale) {
+  const struct {
+    float factor;
+    int dpi;
+    PixelSize expected;
+  } cases[] = {
+      {1.0f, 96, {240, 320}},  {1.0f, 144, {360, 480}}, {1.0f, 120, {300, 400}},
+      {0.5f, 192, {240, 320}}, {1.5f, 168, {630, 840}},
+      // Filling the screen fills it at any scale.
+      {0.0f, 144, {576, 768}},
+      // No scale, or an absurd one, is 100%.
+      {1.0f, 0, {240, 320}},   {1.0f, -96, {240, 320}}, {1.0f, 100000, {240, 320}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.factor << " at " << c.dpi << " dpi");
+    EXPECT_EQ(ScaledWindowSize(FactorForDpi(c.factor, c.dpi), kBase, kScreen), c.expected);
+  }
+}
+
 struct ClampCase {
   ScreenPoint saved;
   ScreenPoint expected;
@@ -53,9 +72,11 @@ TEST(ClampWindowPosition, WindowLargerThanTheScreenGoesToTheCorner) {
 }
 
 // A primary monitor of 1024 × 768 with a taskbar of 40 at its bottom, and a second one of
-// 1280 × 1024 to its left.
-const std::vector<ScreenArea> kMonitors = {{{0, 0}, {1024, 768}}, {{-1280, 0}, {1280, 1024}}};
-constexpr ScreenArea kPrimaryWorkArea{{0, 0}, {1024, 728}};
+// 1280 × 1024 to its left, without a taskbar.
+const std::vector<Monitor> kMonitors = {
+    {{{0, 0}, {1024, 768}}, {{0, 0}, {1024, 728}}},
+    {{{-1280, 0}, {1280, 1024}}, {{-1280, 0}, {1280, 1024}}},
+};
 
 struct PlaceCase {
   const char* name;
@@ -66,8 +87,7 @@ struct PlaceCase {
 class PlaceOnMonitorsTest : public testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PlaceOnMonitorsTest, KeepsTheWindowOnAMonitor) {
-  EXPECT_EQ(PlaceOnMonitors(GetParam().saved, kBase, kMonitors, kPrimaryWorkArea),
-            GetParam().expected);
+  EXPECT_EQ(PlaceOnMonitors(GetParam().saved, kBase, kMonitors), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,14 +100,23 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"BelowTheSecondMonitor", {-1000, 1000}, {-1000, 704}},
         // Mostly on the second monitor: it stays there.
         PlaceCase{"AcrossBothMostlyLeft", {-200, 100}, {-240, 100}},
-        // No monitor shows it: the primary's work area, above the taskbar.
+        // No monitor shows it (a monitor unplugged since): the nearest one's work area, above
+        // its taskbar.
         PlaceCase{"RightOfEverything", {3000, 500}, {784, 408}},
-        PlaceCase{"BelowThePrimary", {100, 2000}, {100, 408}},
-        PlaceCase{"FarOutside", {-2147483647 - 1, 2147483647}, {0, 408}}),
+        PlaceCase{"AboveTheSecondMonitor", {-1000, -500}, {-1000, 0}},
+        PlaceCase{"BelowBothNearerTheSecond", {100, 2000}, {-240, 704}},
+        PlaceCase{"FarOutside", {-2147483647 - 1, 2147483647}, {-1280, 704}}),
     CaseName<PlaceCase>);
 
-TEST(PlaceOnMonitors, NoMonitorsKnownGivesTheWorkArea) {
-  EXPECT_EQ(PlaceOnMonitors({500, 500}, kBase, {}, kPrimaryWorkArea), (ScreenPoint{500, 408}));
+TEST(PlaceOnMonitors, NoMonitorsKnownKeepsTheSavedPosition) {
+  EXPECT_EQ(PlaceOnMonitors({500, 500}, kBase, {}), (ScreenPoint{500, 500}));
+}
+
+TEST(MonitorFor, TheMonitorShowingMostOrTheNearest) {
+  EXPECT_EQ(MonitorFor({-200, 0}, kBase, kMonitors), &kMonitors[1]);  // 200 left, 40 right
+  EXPECT_EQ(MonitorFor({-100, 0}, kBase, kMonitors), &kMonitors[0]);  // 100 left, 140 right
+  EXPECT_EQ(MonitorFor({1500, 900}, kBase, kMonitors), &kMonitors[0]);
+  EXPECT_EQ(MonitorFor({0, 0}, kBase, {}), nullptr);
 }
 
 }  // namespace
