@@ -53,17 +53,22 @@ def test_clicks_fall_to_the_window_below_until_the_hot_key_switches_it_off(deskt
     wait_until(lambda: clicks_pass_through(desktop), 5, "click-through to be on again")
 
 
+def switch_and_save(desktop, program, tray_item: str, value_name: str) -> int:
+    """Switches the tray item away from its default, saves the settings and gives the value the
+    save stored: the desktop switches are stored only away from their defaults, and only by a
+    save."""
+    from_tray(desktop, program, tray_item)
+    assert desktop.registry.read(KEY, value_name) is None
+    run_command(desktop, ID_SAVE_SETTINGS, "OK")
+    wait_until(lambda: desktop.registry.read(KEY, value_name) is not None, 10, "the saved switch")
+    return desktop.registry.read(KEY, value_name).dword
+
+
 def test_the_tray_switch_is_saved_with_the_settings_and_read_at_start(desktop):
     program, _ = start_character(desktop)
     assert not clicks_pass_through(desktop)
-    from_tray(desktop, program, "click-through")
-    wait_until(lambda: clicks_pass_through(desktop), 5, "click-through to be on")
-    # Off by default, it is stored only once it is on.
-    assert desktop.registry.read(KEY, "click_through") is None
-    run_command(desktop, ID_SAVE_SETTINGS, "OK")
-    wait_until(lambda: desktop.registry.read(KEY, "click_through") is not None, 10,
-               "the saved switch")
-    assert desktop.registry.read(KEY, "click_through").dword == 1
+    assert switch_and_save(desktop, program, "click-through", "click_through") == 1
+    assert clicks_pass_through(desktop)
     program.kill()
 
     start_character(desktop)
@@ -138,12 +143,7 @@ def test_a_full_screen_program_in_front_hides_the_character_until_it_leaves(desk
 
 def test_the_tray_switch_keeps_the_character_in_front_of_full_screen_programs(desktop):
     program, _ = start_character(desktop)
-    from_tray(desktop, program, "hide for full screen")
-    # On by default, it is stored only once it is off.
-    run_command(desktop, ID_SAVE_SETTINGS, "OK")
-    wait_until(lambda: desktop.registry.read(KEY, "hide_for_full_screen") is not None, 10,
-               "the saved switch")
-    assert desktop.registry.read(KEY, "hide_for_full_screen").dword == 0
+    assert switch_and_save(desktop, program, "hide for full screen", "hide_for_full_screen") == 0
     program.kill()
 
     start_character(desktop)
