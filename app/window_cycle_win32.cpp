@@ -158,7 +158,9 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   StartFullScreenWatch(viewer);
   RunStartupAction(viewer);
 
-  ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
+  // Started while a full-screen program is in front, she shows once it leaves, without taking
+  // the keyboard from it.
+  if (!viewer.hiddenForFullScreen) ShowWindow(viewer.mainWindow, SW_SHOWNORMAL);
   // A layered window whose image was set before it was shown never shows that image, and this
   // one has none yet: the first frame must be presented whatever changed.
   viewer.input.forceUpdate = true;
