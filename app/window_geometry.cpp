@@ -16,10 +16,22 @@ PixelSize FillScreenSize(PixelSize base, PixelSize screen) {
   return {static_cast<int>(static_cast<float>(base.width) * scaleY), screen.height};
 }
 
-float FactorForDpi(float sizeFactor, int dpi) {
+namespace {
+
+int UsableDpi(int dpi) {
   constexpr int kLargestDpi = 10 * kDefaultDpi;
-  if (dpi <= 0 || dpi > kLargestDpi) return sizeFactor;
-  return sizeFactor * static_cast<float>(dpi) / static_cast<float>(kDefaultDpi);
+  return dpi > 0 && dpi <= kLargestDpi ? dpi : kDefaultDpi;
+}
+
+}  // namespace
+
+float FactorForDpi(float sizeFactor, int dpi) {
+  return sizeFactor * static_cast<float>(UsableDpi(dpi)) / static_cast<float>(kDefaultDpi);
+}
+
+int ScaleForDpi(int length, int dpi) {
+  const std::int64_t scaled = std::int64_t{length} * UsableDpi(dpi);
+  return static_cast<int>((scaled + kDefaultDpi / 2) / kDefaultDpi);
 }
 
 PixelSize ScaledWindowSize(float sizeFactor, PixelSize base, PixelSize screen) {

@@ -27,6 +27,10 @@ inline constexpr int kDefaultDpi = 96;
 // from a driver) counts as 100%.
 float FactorForDpi(float sizeFactor, int dpi);
 
+// A length given at 100% at the monitor's scale, rounded to the nearest pixel; the same bad
+// scales count as 100%.
+int ScaleForDpi(int length, int dpi);
+
 // The window size for a scale factor, truncated; a factor of 0 fills the screen. A factor that
 // gives no window or one larger than any display (a bad registry value) falls back to the base.
 PixelSize ScaledWindowSize(float sizeFactor, PixelSize base, PixelSize screen);

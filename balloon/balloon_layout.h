@@ -1,6 +1,6 @@
 // Where the speech balloon's lines go and how large its box is: the heading lines in the title
-// font, then the page's lines in the body font, each 8 pixels in from the box's edge and the
-// next one a quarter of a line's height below where the last one ends. Text is measured by the
+// font, then the page's lines in the body font, each 8 pixels (at 100% scale) in from the box's
+// edge and the next one a quarter of a line's height below where the last one ends. Text is measured by the
 // caller (the window measures with its fonts); the laid-out lines borrow the texts given.
 #pragma once
 
@@ -34,6 +34,7 @@ struct BalloonLayout {
 inline constexpr int kBalloonTextInset = 8;
 
 // An empty title has no heading. With one, the box grows by the heading's height twice over
-// (the body starts below the heading, and the heading is added to the box again), plus 8.
+// (the body starts below the heading, and the heading is added to the box again), plus 8. The
+// insets and gaps are scaled to the monitor's dpi; the text comes measured at it.
 BalloonLayout LayOutBalloon(std::string_view title, std::string_view page,
-                            const MeasureText& measure);
+                            const MeasureText& measure, int dpi);

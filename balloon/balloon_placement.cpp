@@ -24,7 +24,7 @@ int ToPixel(double value) {
 }  // namespace
 
 BalloonPlacement PlaceBalloon(ScreenPoint character, PixelSize window, ScreenArea monitor,
-                              PixelSize balloon) {
+                              PixelSize balloon, int tailSide) {
   BalloonPlacement placement;
   const std::int64_t fromMonitorLeft = std::int64_t{character.x} - monitor.origin.x;
   placement.balloonOnLeft = fromMonitorLeft >= (monitor.size.width - window.width) / 2;
@@ -37,7 +37,7 @@ BalloonPlacement PlaceBalloon(ScreenPoint character, PixelSize window, ScreenAre
   placement.body.x = ToPixel(std::max(std::min(besideCharacter, lastOnMonitor), monitorLeft));
   placement.tail.x = placement.balloonOnLeft
                          ? ToPixel(static_cast<double>(placement.body.x) + balloon.width -
-                                   kBalloonTailSide)
+                                   tailSide)
                          : placement.body.x;
   const std::int64_t top = std::int64_t{character.y} + window.height / 8 - balloon.height;
   const std::int64_t highest = std::int64_t{monitor.origin.y} + 1;

@@ -8,14 +8,15 @@
 struct BalloonPlacement {
   bool balloonOnLeft = false;
   ScreenPoint body;  // top-left corner of the balloon body
-  ScreenPoint tail;  // top-left corner of the 32 × 32 tail
+  ScreenPoint tail;  // top-left corner of the tail
 };
 
-inline constexpr int kBalloonTailSide = 32;
+inline constexpr int kBalloonTailSide = 32;  // at 100% scale
 
 // character and window: the character window's position and size; monitor: the monitor showing
-// most of it; balloon: the body's size from the last layout. A body wider than the room on its
-// side is moved along the monitor until it is all on it (or starts at its left edge, when it is
-// wider than the monitor); it never starts above the monitor's top.
+// most of it; balloon: the body's size from the last layout; tailSide: the tail's, at the
+// monitor's scale. A body wider than the room on its side is moved along the monitor until it is
+// all on it (or starts at its left edge, when it is wider than the monitor); it never starts
+// above the monitor's top.
 BalloonPlacement PlaceBalloon(ScreenPoint character, PixelSize window, ScreenArea monitor,
-                              PixelSize balloon);
+                              PixelSize balloon, int tailSide);

@@ -79,9 +79,11 @@ void CTextMessageWin::Create(HINSTANCE instance) {
   windowClass.lpszClassName = kClassName;
   RegisterClassW(&windowClass);  // fails harmlessly from the second character window on
 
+  // At the scale of the character window's monitor, which the balloon stands beside.
+  dpi_ = DpiOfWindow(viewer_.GetMainWindow());
   messageWindow_ = CreateBalloonWindow(instance, L"message", kInitialSide);
   if (messageWindow_) BalloonWindows().Add(messageWindow_, this);
-  tailWindow_ = CreateBalloonWindow(instance, L"balloon", kBalloonTailSide);
+  tailWindow_ = CreateBalloonWindow(instance, L"balloon", TailSide());
   if (tailWindow_) BalloonWindows().Add(tailWindow_, this);
 
   tailToRight_ = LoadBitmapW(instance, MAKEINTRESOURCEW(IDB_TAIL_TO_RIGHT));
@@ -89,12 +91,12 @@ void CTextMessageWin::Create(HINSTANCE instance) {
   CreateFonts();
 }
 
-// At the scale of the character window's monitor, which the balloon stands beside.
 void CTextMessageWin::CreateFonts() {
-  const int dpi = DpiOfWindow(viewer_.GetMainWindow());
-  bodyFont_ = CreateBalloonFont(kBodyPointSize, FW_NORMAL, dpi);
-  titleFont_ = CreateBalloonFont(kTitlePointSize, FW_BOLD, dpi);
+  bodyFont_ = CreateBalloonFont(kBodyPointSize, FW_NORMAL, dpi_);
+  titleFont_ = CreateBalloonFont(kTitlePointSize, FW_BOLD, dpi_);
 }
+
+int CTextMessageWin::TailSide() const { return ScaleForDpi(kBalloonTailSide, dpi_); }
 
 // Also run by the destructor at exit, after the window map may be gone: the map is touched only
 // while there are windows.
@@ -247,7 +249,7 @@ void CTextMessageWin::Place(ScreenPoint character) {
   const ScreenInfo& screen = viewer_.GetScreenInfo();
   const PixelSize window{screen.windowWidth, screen.windowHeight};
   const BalloonPlacement placement =
-      PlaceBalloon(character, window, MonitorShowing({character, window}), size_);
+      PlaceBalloon(character, window, MonitorShowing({character, window}), size_, TailSide());
   balloonOnLeft_ = placement.balloonOnLeft;
   position_ = placement.body;
   if (!messageWindow_) return;
@@ -292,7 +294,7 @@ void CTextMessageWin::SetSuspended(bool suspended) {
 }
 
 BalloonLayout CTextMessageWin::LayOut(HDC dc, std::string_view title, std::string_view page) const {
-  return LayOutBalloon(title, page, [&](BalloonFont font, std::string_view line) {
+  const MeasureText measure = [&](BalloonFont font, std::string_view line) {
     SelectObject(dc, font == BalloonFont::Title ? titleFont_ : bodyFont_);
     // Windows measures an empty line as high as the font, Wine as 0 high: a blank line keeps
     // the font's height on both.
@@ -305,7 +307,8 @@ BalloonLayout CTextMessageWin::LayOut(HDC dc, std::string_view title, std::strin
     SIZE size{};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     return TextExtent{size.cx, size.cy};
-  });
+  };
+  return LayOutBalloon(title, page, measure, dpi_);
 }
 
 PixelSize CTextMessageWin::Measure(std::string_view title, std::string_view page) const {
@@ -324,7 +327,8 @@ void CTextMessageWin::PaintBody(HDC dc) const {
   DeleteObject(keyBrush);
   const HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
   const HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-  RoundRect(dc, 0, 0, layout.size.width, layout.size.height, kCornerDiameter, kCornerDiameter);
+  const int corner = ScaleForDpi(kCornerDiameter, dpi_);
+  RoundRect(dc, 0, 0, layout.size.width, layout.size.height, corner, corner);
   SelectObject(dc, previousPen);
   SelectObject(dc, previousBrush);
 
@@ -336,7 +340,10 @@ void CTextMessageWin::PaintBody(HDC dc) const {
 void CTextMessageWin::PaintTail(HDC dc) const {
   const HDC memory = CreateCompatibleDC(dc);
   const HGDIOBJ previous = SelectObject(memory, balloonOnLeft_ ? tailToRight_ : tailToLeft_);
-  BitBlt(dc, 0, 0, kBalloonTailSide, kBalloonTailSide, memory, 0, 0, SRCCOPY);
+  // Whole pixels only: a blended edge would leave a fringe of the colour key.
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, 0, 0, TailSide(), TailSide(), memory, 0, 0, kBalloonTailSide, kBalloonTailSide,
+             SRCCOPY);
   SelectObject(memory, previous);
   DeleteDC(memory);
 }

@@ -72,6 +72,7 @@ class CTextMessageWin {
   void ArmTimer();
   void Hide();
   void CreateFonts();
+  int TailSide() const;
   void OpenLink() const;
 
   NimbetViewerIF& viewer_;
@@ -82,6 +83,7 @@ class CTextMessageWin {
   PixelSize size_;                // of the body, from the last layout
   bool balloonOnLeft_ = false;    // placed to the left of the character: the tail runs right
   bool suspended_ = false;
+  int dpi_ = kDefaultDpi;         // of the character window's monitor when the windows were made
   // What the body shows, kept so that a repaint draws it again whatever was loaded since.
   std::string shownTitle_;
   std::string shownPage_;

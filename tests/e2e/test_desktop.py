@@ -157,7 +157,7 @@ def test_the_tray_switch_keeps_the_character_in_front_of_full_screen_programs(de
 DESKTOP_SETTINGS = "Control Panel\\Desktop"
 
 
-def test_at_a_scale_of_150_percent_the_window_is_half_as_large_again(desktop):
+def test_at_a_scale_of_150_percent_the_window_and_balloon_are_half_as_large_again(desktop):
     desktop.registry.write_dword(DESKTOP_SETTINGS, "LogPixels", 144)
     try:
         desktop.registry.write_dword(KEY, "winx", START[0])
@@ -171,5 +171,8 @@ def test_at_a_scale_of_150_percent_the_window_is_half_as_large_again(desktop):
                   for x, y in CHARACTER.solid_points]
         wait_until(lambda: all(desktop.pixel(*p) != ROOT_COLOUR for p in inside), 20,
                    "the character drawn at 150%")
+        # The greeting's balloon: its tail, 32 pixels at 100%, is 48.
+        tail = desktop.wait_for_window(BALLOON_CLASS, "balloon", program=program).rect
+        assert (tail.width, tail.height) == (48, 48)
     finally:
         desktop.registry.write_dword(DESKTOP_SETTINGS, "LogPixels", 96)

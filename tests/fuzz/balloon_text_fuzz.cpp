@@ -24,9 +24,10 @@ void CheckLineLengths(std::string_view body) {
 // The page as the window draws it, one pixel per byte: every line placed is a piece of the page,
 // and the box holds the widest.
 void CheckLayout(std::string_view page) {
-  const BalloonLayout layout = LayOutBalloon({}, page, [](BalloonFont, std::string_view line) {
+  const auto onePixelPerByte = [](BalloonFont, std::string_view line) {
     return TextExtent{static_cast<int>(line.size()), 12};
-  });
+  };
+  const BalloonLayout layout = LayOutBalloon({}, page, onePixelPerByte, kDefaultDpi);
   for (const PlacedLine& line : layout.lines) {
     const bool insidePage = line.text.data() >= page.data() &&
                             line.text.data() + line.text.size() <= page.data() + page.size();

@@ -31,6 +31,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{-1.0f, kBase, {240, 320}}, ScaleCase{1e9f, kBase, {240, 320}},
                     ScaleCase{0.001f, kBase, {240, 320}}));
 
+TEST(ScaleForDpi, RoundsToTheNearestPixel) {
+  const struct {
+    int length;
+    int dpi;
+    int expected;
+  } cases[] = {
+      {8, 96, 8},   {8, 144, 12}, {10, 144, 15}, {32, 120, 40}, {20, 168, 35},
+      {7, 144, 11},  // 10.5 rounds up
+      {8, 0, 8},    {8, -5, 8},   {8, 100000, 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaleForDpi(c.length, c.dpi), c.expected) << c.length << " at " << c.dpi << " dpi";
+  }
+}
+
 TEST(FactorForDpi, KeepsThePhysicalSizeAtEveryScale) {
   const struct {
     float factor;

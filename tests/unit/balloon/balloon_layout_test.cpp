@@ -35,13 +35,14 @@ struct LayoutCase {
   std::string page;
   std::vector<Line> lines;
   PixelSize size;
+  int dpi = kDefaultDpi;
 };
 
 class BalloonBox : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(BalloonBox, PlacesEachLineAndSizesTheBox) {
   const LayoutCase& test = GetParam();
-  const BalloonLayout layout = LayOutBalloon(test.title, test.page, MeasureFixedPitch);
+  const BalloonLayout layout = LayOutBalloon(test.title, test.page, MeasureFixedPitch, test.dpi);
   std::vector<Line> lines;
   for (const PlacedLine& line : layout.lines) {
     lines.push_back({line.font, std::string(line.text), line.x, line.y});
@@ -65,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {66, 93}},
         // A blank line keeps its height.
         LayoutCase{"ABlankLine", "", "a\n\nb",
-                   {{kBody, "a", 8, 8}, {kBody, "", 8, 23}, {kBody, "b", 8, 38}}, {22, 53}}),
+                   {{kBody, "a", 8, 8}, {kBody, "", 8, 23}, {kBody, "b", 8, 38}}, {22, 53}},
+        // At 150% the insets are 12 and the gap below the heading 15; the text comes measured.
+        LayoutCase{"WithATitleAt150Percent", "T", "ab",
+                   {{kTitle, "T", 12, 12}, {kBody, "ab", 12, 52}}, {36, 107}, 144}),
     CaseName<LayoutCase>);
 
 }  // namespace

@@ -18,13 +18,15 @@ struct PlacementCase {
   PixelSize balloon;
   BalloonPlacement expected;
   ScreenArea monitor = kPrimary;
+  int tailSide = kBalloonTailSide;
 };
 
 class Placement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, BesideTheCharacter) {
   const PlacementCase& test = GetParam();
-  const BalloonPlacement placed = PlaceBalloon(test.character, kWindow, test.monitor, test.balloon);
+  const BalloonPlacement placed =
+      PlaceBalloon(test.character, kWindow, test.monitor, test.balloon, test.tailSide);
   EXPECT_EQ(placed.balloonOnLeft, test.expected.balloonOnLeft);
   EXPECT_EQ(placed.body, test.expected.body);
   EXPECT_EQ(placed.tail, test.expected.tail);
@@ -61,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"NearTheUpperLeftMonitorsTop", {-1500, -880}, {200, 100},
                       {false, {-1332, -899}, {-1332, -800}}, kUpperLeft},
         PlacementCase{"WiderThanTheRoomOnTheUpperLeftMonitor", {-1500, -300}, {1000, 100},
-                      {false, {-1400, -360}, {-1400, -261}}, kUpperLeft}),
+                      {false, {-1400, -360}, {-1400, -261}}, kUpperLeft},
+        // A tail of 48 at 150%: on the left it still ends at the body's right edge.
+        PlacementCase{"LargerTailOnTheLeft", {392, 300}, {200, 100},
+                      {true, {264, 240}, {416, 339}}, kPrimary, 48}),
     CaseName<PlacementCase>);
 
 }  // namespace
