@@ -10,6 +10,8 @@ ExternalProject_Add(character_generator
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${character_generator_dir}
   CMAKE_ARGS -DNIMBET_GENERATOR_ONLY=ON -DCMAKE_BUILD_TYPE=Release
+             -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER}
+             -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target make_character
   BUILD_BYPRODUCTS ${character_generator}
   INSTALL_COMMAND ""

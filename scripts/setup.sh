@@ -19,8 +19,8 @@ windows_triplets=(x86_64-w64-mingw32 i686-w64-mingw32)
 importer_triplet="x86_64-w64-mingw32"
 
 packages=(
-  # native build, unit tests, sanitizers, fuzzing, benchmarks
-  g++ cmake ninja-build clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+  # native build, unit tests, sanitizers, fuzzing, benchmarks; ccache for every build tree
+  g++ cmake ninja-build ccache clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
   # expat for the native builds (the Windows builds get theirs cross-built, below)
   libexpat1-dev
   # the Windows builds
@@ -29,7 +29,7 @@ packages=(
   wine wine64 xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick libgl1-mesa-dri
   xcompmgr fonts-ipafont
   # end-to-end tests (Debian's own Python, not whatever python3 is first on PATH)
-  python3-pytest python3-pil
+  python3-pytest python3-pytest-xdist python3-pil
   # the model importer natively: assimp, nlohmann's JSON, stb_image, meshoptimizer, test models
   libassimp-dev nlohmann-json3-dev libstb-dev libmeshoptimizer-dev assimp-testmodels
   # cross-building assimp for Windows: zlib for MinGW, utfcpp's headers

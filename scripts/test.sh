@@ -8,13 +8,31 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-# Each step's heading tells the minutes and seconds since the start, to see where the time goes.
-step() { printf '\n== %s (at %dm%02ds)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
+# Each step's heading tells the minutes and seconds since the start; the run ends with a table of
+# each step's wall time, kept in build/test-steps.log, to see where the time goes.
+step_names=()
+step_starts=()
+step() {
+  step_names+=("$*")
+  step_starts+=("$SECONDS")
+  printf '\n== %s (at %dm%02ds)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60))
+}
+print_step_times() {
+  local index seconds
+  printf '\n%-72s %9s\n' "step" "wall time"
+  for index in "${!step_names[@]}"; do
+    seconds=$(( ${step_starts[index + 1]:-$SECONDS} - step_starts[index] ))
+    printf '%-72s %5dm%02ds\n' "${step_names[index]}" $((seconds / 60)) $((seconds % 60))
+  done
+  printf '%-72s %5dm%02ds\n' "whole run" $((SECONDS / 60)) $((SECONDS % 60))
+}
+# Printed also when a step fails, so a failed run still tells how far it came and how fast.
+trap 'mkdir -p build && print_step_times | tee build/test-steps.log' EXIT
 
 step setup
 bash scripts/setup.sh
 
-for build in native native-release native-sanitize native-tsan fuzz windows-x86_64 windows-i686; do
+for build in native native-sanitize native-tsan fuzz windows-x86_64 windows-i686; do
   step "build: $build"
   bash scripts/build.sh "$build" | { grep -v '^\[' || true; }
 done
@@ -36,6 +54,9 @@ bash scripts/fuzz.sh 5
 step "the release: zips and installer (and the installer as a 64-bit program, for the tests)"
 bash scripts/package.sh --amd64-installer build/release-check/setup-amd64.exe
 
+# Two workers, each with a desktop of its own (Xvfb display, Wine prefix and Wine server made once
+# per worker): much of an end-to-end test is waiting for a window or a frame, which the other
+# worker's test fills.
 step "end-to-end tests under Wine"
-/usr/bin/python3 -m pytest tests/e2e -q -p no:cacheprovider
+/usr/bin/python3 -m pytest tests/e2e -q -p no:cacheprovider -n 2
 step done

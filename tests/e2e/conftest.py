@@ -66,6 +66,21 @@ def composited_desktop(composited_wine_desktop, tmp_path):
     composited_wine_desktop.end_test()
 
 
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """A failed test's report tells how each program it started stands (running, or its exit
+    code) and the end of what it wrote on standard error: a program that ended unexpectedly
+    says so, whichever wait noticed it first."""
+    outcome = yield
+    report = outcome.get_result()
+    if report.when != "call" or not report.failed:
+        return
+    for value in getattr(item, "funcargs", {}).values():
+        programs = value.programs_report() if isinstance(value, Desktop) else ""
+        if programs:
+            report.sections.append(("programs the test started", programs))
+
+
 @pytest.fixture
 def artifacts(request) -> Path:
     """An empty folder for this test's artifacts, kept after the run:

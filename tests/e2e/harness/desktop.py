@@ -113,6 +113,18 @@ class Desktop(X11Actions):
         # the next program would then take every press on its window for a drag.
         self.probe("release-buttons")
 
+    def programs_report(self) -> str:
+        """Each program the current test started: still running or its exit code, and the end of
+        what it wrote on standard error. Shown beside a failure, so that a program that ended
+        unexpectedly says so."""
+        lines = []
+        for program in self._programs:
+            state = "running" if program.running else f"ended with exit code {program.exit_code}"
+            log_tail = program.log_text().splitlines()[-15:]
+            lines += [f"{program.name} (pid {program.pid}): {state}", *("  " + line
+                                                                         for line in log_tail)]
+        return "\n".join(lines)
+
     def end_test(self) -> None:
         """Ends every program the test started, whether it passed or not."""
         for program in self._programs:
