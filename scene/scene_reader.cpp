@@ -16,10 +16,10 @@
 #include <string_view>
 #include <utility>
 
-#include "anim/angles.h"
-#include "anim/curve.h"
 #include "app/screen_info.h"
 #include "app/viewer_settings.h"
+#include "maths/angles.h"
+#include "maths/curve.h"
 #include "render/scene_options.h"
 #include "scene/character_model.h"
 #include "scene/equipment.h"

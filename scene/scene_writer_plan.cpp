@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "anim/angles.h"
-#include "anim/curve.h"
+#include "maths/angles.h"
+#include "maths/curve.h"
 #include "scene/bake_budget.h"
 #include "scene/character_model.h"
 #include "scene/scene_records.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "anim/angles.h"
+#include "maths/angles.h"
 #include "scene/scene_records.h"
 #include "tools/make_character/bone_weights.h"
 #include "tools/make_character/camera_and_lights.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 #include "tools/make_character/camera_and_lights.h"
 
 namespace {

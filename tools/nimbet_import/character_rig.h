@@ -97,7 +97,7 @@ std::string MorphTrackName(std::int32_t sourceMesh, std::int32_t morph);
 // The scene angles (degrees) of joint `index` when its whole subtree is turned by `turn`, a
 // rotation in the character's space, about the joint, from the rest pose. The result is the
 // equivalent angle triple nearest the rest angles, so that keys between them do not flip, made
-// storable (anim/angles.h StorableDegrees).
+// storable (maths/angles.h StorableDegrees).
 Vec3 TurnedEuler(const Rig& rig, std::int32_t index, const Quaternion& turn);
 
 // A rotation of `degrees` about a unit axis of the character's space.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 
 namespace {
 

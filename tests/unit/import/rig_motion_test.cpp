@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "anim/curve.h"
 #include "anim/joint_pose.h"
+#include "maths/curve.h"
 #include "scene/scene_records.h"
 #include "tests/unit/import/rig_test_models.h"
 #include "tools/nimbet_import/character_rig.h"
