@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/frame_pacing.h"
+#include "viewer/frame_pacing.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include "app/tray_icon_win32.h"
 #include "app/viewer_sequencer_win32.h"
 #include "app/wall_clock_win32.h"
-#include "app/window_geometry.h"
 #include "render/frame_draw_win32.h"
 #include "render/mesh_detail.h"
 #include "render/texture_upload_win32.h"
 #include "scene/scene_reader.h"
+#include "viewer/window_geometry.h"
 #include "xml/code_pages_win32.h"
 #include "xml/xml_loader.h"
 

@@ -13,10 +13,10 @@
 #include "app/monitors_win32.h"
 #include "app/resource_ids.h"
 #include "app/text_win32.h"
-#include "app/viewer_interface_win32.h"
 #include "app/window_instance_map.h"
 #include "balloon/balloon_placement.h"
 #include "feed/feed_links.h"
+#include "viewer/viewer_interface_win32.h"
 
 namespace {
 
