@@ -8,11 +8,11 @@
 #include "app/feed_drop_target_win32.h"
 #include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
-#include "app/text_win32.h"
 #include "feed/feed_fetch.h"
 #include "feed/feed_links.h"
 #include "feed/feed_parser.h"
 #include "feed/internet_client_win32.h"
+#include "win32/text_win32.h"
 #include "xml/code_pages_win32.h"
 
 // What a worker hands to the user-interface thread: the fetch it was asked for and its result.

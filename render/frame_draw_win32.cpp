@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "anim/animation_clock.h"
-#include "app/wall_clock_win32.h"
 #include "render/frame_draw_peers.h"
 #include "render/frame_signature.h"
 #include "render/frame_view.h"
@@ -18,6 +17,7 @@
 #include "render/scene_draw_win32.h"
 #include "viewer/input_event.h"
 #include "viewer/viewer_settings.h"
+#include "win32/wall_clock_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/wall_clock_win32.h"
+#include "win32/wall_clock_win32.h"
 
 #include <windows.h>
 
