@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "anim/random_source.h"
-#include "app/resource_ids.h"
 #include "balloon/balloon_placement.h"
+#include "balloon/balloon_tail_ids.h"
 #include "feed/feed_links.h"
 #include "viewer/viewer_interface_win32.h"
 #include "win32/monitor_dpi_win32.h"
