@@ -14,7 +14,7 @@
 #include "scene/scene_records.h"
 #include "tools/make_character/bone_weights.h"
 #include "tools/make_character/camera_and_lights.h"
-#include "tools/make_character/default_character.h"
+#include "tools/make_character/character_package.h"
 #include "tools/make_character/keyed_tracks.h"
 #include "tools/make_character/vec3.h"
 
