@@ -6,6 +6,7 @@
 
 #include "maths/curve.h"
 #include "tools/make_character/camera_and_lights.h"
+#include "tools/nimbet_import/rig_motion.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "maths/curve.h"
+#include "tools/nimbet_import/rig_motion.h"
 
 namespace {
 

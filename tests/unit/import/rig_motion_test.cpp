@@ -8,7 +8,7 @@
 #include "maths/curve.h"
 #include "scene/scene_records.h"
 #include "tests/unit/import/rig_test_models.h"
-#include "tools/nimbet_import/character_rig.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rotation.h"
 
 namespace {
