@@ -58,7 +58,7 @@ void Apply(NimbetViewer& viewer, const SequencerDecision& decision) {
     message.seconds = decision.balloonText->seconds;
     ShowInBalloon(viewer.balloon, message);
   }
-  if (decision.showRandomFeedItem) viewer.feedReader.ShowRandomItem(viewer);
+  if (decision.showRandomFeedItem) viewer.feedReader.ShowRandomItem(viewer.balloon);
 }
 
 }  // namespace
