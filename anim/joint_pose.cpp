@@ -1,7 +1,7 @@
 #include "anim/joint_pose.h"
 
-#include "anim/curve.h"
-#include "anim/matrix.h"
+#include "maths/curve.h"
+#include "maths/matrix.h"
 #include "scene/scene_records.h"
 
 namespace {

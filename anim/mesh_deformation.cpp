@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "anim/curve.h"
-#include "anim/matrix.h"
+#include "maths/curve.h"
+#include "maths/matrix.h"
 #include "scene/scene_records.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "anim/scene_tree.h"
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 #include "scene/character_model.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/registry_win32.h"
 #include "app/resource_ids.h"
 #include "app/startup_shortcut_win32.h"
-#include "app/text_win32.h"
+#include "win32/text_win32.h"
 
 namespace {
 

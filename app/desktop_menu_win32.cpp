@@ -4,7 +4,7 @@
 #include "app/full_screen_watch_win32.h"
 #include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
-#include "app/text_win32.h"
+#include "win32/text_win32.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/screen_info.h"
+#include "viewer/screen_info.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "wiimote/number_text.h"
+#include "viewer/number_text.h"
 
 namespace {
 

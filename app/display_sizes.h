@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_geometry.h"
+#include "viewer/window_geometry.h"
 
 struct DisplaySizeChoice {
   float factor = 0.0f;  // the window's scale; 0 for the fill-screen entry

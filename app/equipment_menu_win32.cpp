@@ -2,7 +2,7 @@
 
 #include "app/equipment_menu.h"
 #include "app/nimbet_viewer_win32.h"
-#include "app/text_win32.h"
+#include "win32/text_win32.h"
 
 namespace {
 

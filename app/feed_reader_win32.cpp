@@ -5,14 +5,15 @@
 #include <exception>
 
 #include "anim/random_source.h"
-#include "app/feed_drop_target_win32.h"
-#include "app/nimbet_viewer_win32.h"
-#include "app/resource_ids.h"
-#include "app/text_win32.h"
+#include "balloon/text_message_win32.h"
 #include "feed/feed_fetch.h"
 #include "feed/feed_links.h"
 #include "feed/feed_parser.h"
+#include "feed/feed_presentation.h"
 #include "feed/internet_client_win32.h"
+#include "render/render_state.h"
+#include "viewer/input_event.h"
+#include "win32/text_win32.h"
 #include "xml/code_pages_win32.h"
 
 // What a worker hands to the user-interface thread: the fetch it was asked for and its result.
@@ -25,7 +26,6 @@ namespace {
 
 constexpr UINT kFetchFinished = WM_APP + 1;  // lParam: a FetchReply the receiver takes over
 constexpr wchar_t kReplyWindowClass[] = L"NimbetFeedReplies";
-constexpr char kFetchFeedItem[] = "RSSサーバへ直ちに接続";
 
 struct WorkerJob {
   FetchRequest request;
@@ -71,15 +71,6 @@ DWORD WINAPI FetchWorker(void* parameter) {
   return 0;
 }
 
-void FetchFeedCommand(int, bool, NimbetViewer& viewer) {
-  viewer.feedReader.FetchFeed(viewer, viewer.feedUrl, FetchOrigin::kScene);
-}
-
-int FetchDroppedText(const std::string& text, NimbetViewer& viewer) {
-  viewer.feedReader.FetchDroppedFeed(viewer, text);
-  return 0;
-}
-
 HWND CreateReplyWindow(HINSTANCE instance, WNDPROC procedure, FeedReader* reader) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = procedure;
@@ -100,15 +91,9 @@ FeedReader::~FeedReader() {
   if (replyWindow_ != nullptr) DestroyWindow(replyWindow_);
 }
 
-void FeedReader::StartForWindow(NimbetViewer& viewer) {
-  dropTarget_ = CreateDropTarget(viewer.mainWindow);
-  if (dropTarget_ != nullptr) dropTarget_->SetDropHandler(FetchDroppedText, &viewer);
-  if (viewer.feedUrl.empty()) return;
-  viewer.trayMenu.RegisterCommand(ID_FETCH_FEED, FetchFeedCommand, viewer);
-  if (HMENU menu = viewer.trayMenu.menu()) {
-    AppendMenuW(menu, MF_STRING, ID_FETCH_FEED, WidenShiftJis(kFetchFeedItem).c_str());
-  }
-  FetchFeed(viewer, viewer.feedUrl, FetchOrigin::kScene);
+void FeedReader::StartForWindow(HWND window, DropHandler onDrop, NimbetViewer& viewer) {
+  dropTarget_ = CreateDropTarget(window);
+  if (dropTarget_ != nullptr) dropTarget_->SetDropHandler(onDrop, &viewer);
 }
 
 void FeedReader::StopForWindow() {
@@ -116,18 +101,17 @@ void FeedReader::StopForWindow() {
   dropTarget_ = nullptr;
 }
 
-void FeedReader::FetchFeed(NimbetViewer& viewer, const std::string& url, FetchOrigin origin) {
-  viewer_ = &viewer;
+void FeedReader::FetchFeed(HINSTANCE instance, const std::string& url, FetchOrigin origin) {
   if (replyWindow_ == nullptr) {
-    replyWindow_ = CreateReplyWindow(viewer.instance, ReplyProcedure, this);
+    replyWindow_ = CreateReplyWindow(instance, ReplyProcedure, this);
     if (replyWindow_ == nullptr) return;
   }
   if (const auto now = queue_.Ask({url, origin})) StartWorker(*now);
 }
 
-void FeedReader::FetchDroppedFeed(NimbetViewer& viewer, const std::string& text) {
+void FeedReader::FetchDroppedFeed(HINSTANCE instance, const std::string& text) {
   if (const auto url = DroppedFeedUrl(text)) {
-    FetchFeed(viewer, *url, FetchOrigin::kDrop);
+    FetchFeed(instance, *url, FetchOrigin::kDrop);
   } else {
     std::fprintf(stderr, "Feed: the dropped text is no http:// or https:// URL and is not fetched\n");
   }
@@ -148,16 +132,13 @@ void FeedReader::StartWorker(const FetchRequest& request) {
 
 void FeedReader::Finished(FetchReply* reply) {
   const std::unique_ptr<FetchReply> owned(reply);
-  if (viewer_ != nullptr) {
-    RenderState& render = viewer_->render;
-    ApplyFetchResult(owned->result, owned->request.origin, records_, render.model,
-                     render.sequencer, render.options.firstFrame);
-    viewer_->input.forceUpdate = true;
-  }
+  ApplyFetchResult(owned->result, owned->request.origin, records_, render_.model,
+                   render_.sequencer, render_.options.firstFrame);
+  input_.forceUpdate = true;
   if (const auto next = queue_.Finished()) StartWorker(*next);
 }
 
-void FeedReader::ShowRandomItem(NimbetViewer& viewer) {
+void FeedReader::ShowRandomItem(CTextMessageWin& balloon) {
   CRuntimeRandom random;
   const auto item = ChooseRandomItem(records_, random);
   if (!item) return;
@@ -168,9 +149,9 @@ void FeedReader::ShowRandomItem(NimbetViewer& viewer) {
   message.text = item->description;
   message.seconds = item->seconds;
   message.title = item->title;
-  viewer.balloon.SetMessage(message);
-  viewer.balloon.Draw(BalloonDrawMode::Measure);
-  viewer.balloon.Draw(BalloonDrawMode::Show);
+  balloon.SetMessage(message);
+  balloon.Draw(BalloonDrawMode::Measure);
+  balloon.Draw(BalloonDrawMode::Show);
 }
 
 LRESULT CALLBACK FeedReader::ReplyProcedure(HWND window, UINT message, WPARAM wParam,

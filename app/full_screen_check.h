@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/window_geometry.h"
+#include "viewer/window_geometry.h"
 
 // What the shell tells of the user's state, where it answers. Its "a full-screen window is in
 // front" does not say on which monitor, so it counts as Other: the foreground window's rectangle

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/full_screen_check.h"
-#include "app/monitors_win32.h"
 #include "app/nimbet_viewer_win32.h"
 #include "app/playback_win32.h"
-#include "app/wall_clock_win32.h"
+#include "win32/monitors_win32.h"
+#include "win32/wall_clock_win32.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
-#include "app/text_win32.h"
+#include "app/viewer_frame_peers.h"
+#include "win32/text_win32.h"
 
 namespace {
 

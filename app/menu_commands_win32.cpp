@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/text_win32.h"
+#include "win32/text_win32.h"
 
 void InsertCommandItem(HMENU menu, int commandId, std::string_view text) {
   std::wstring wideText = WidenShiftJis(text);

@@ -11,17 +11,16 @@
 #include <vector>
 
 #include "app/display_sizes.h"
-#include "app/frame_pacing.h"
-#include "app/input_event.h"
 #include "app/feed_reader_win32.h"
 #include "app/menu_commands_win32.h"
 #include "app/resource_ids.h"
 #include "app/sound_table_win32.h"
-#include "app/viewer_frame_peers.h"
-#include "app/viewer_interface_win32.h"
 #include "balloon/text_message_win32.h"
 #include "render/gl_context_win32.h"
 #include "render/render_state.h"
+#include "viewer/frame_pacing.h"
+#include "viewer/input_event.h"
+#include "viewer/viewer_interface_win32.h"
 #include "wiimote/hid_transport_win32.h"
 #include "wiimote/wii_remote_control.h"
 #include "wiimote/wiimote_dialog_win32.h"
@@ -114,9 +113,8 @@ class NimbetViewer final : public NimbetViewerIF {
   RenderState render;
   RenderSurface surface;
   SoundTable soundTable;
-  ViewerFramePeers framePeers{*this};
   std::string feedUrl;
-  FeedReader feedReader;
+  FeedReader feedReader{render, input};
   std::vector<std::string> soundList;  // sound file i of the scene plays from sound slot i
   int pixelFormat = 0;
   std::uint32_t lastHitTestTime = 0;  // timer milliseconds of the last press on the window body

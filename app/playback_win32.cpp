@@ -1,7 +1,7 @@
 #include "app/playback_win32.h"
 
 #include "app/nimbet_viewer_win32.h"
-#include "app/wall_clock_win32.h"
+#include "win32/wall_clock_win32.h"
 
 void SetPlaying(NimbetViewer& viewer, bool playing) {
   viewer.render.options.playing = playing;

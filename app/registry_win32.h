@@ -1,7 +1,7 @@
 // The settings' registry on the real one: keys below HKEY_CURRENT_USER.
 #pragma once
 
-#include "app/settings_registry.h"
+#include "viewer/settings_registry.h"
 
 class CurrentUserRegistry : public SettingsRegistry {
  public:

@@ -1,5 +1,5 @@
-// Ids shared by the resource script and the code: menu, dialog, icon and bitmap resources, control
-// ids and menu command ids.
+// Ids shared by the resource script and the code: menu, dialog and icon resources, control ids
+// and menu command ids.
 // Plain macros, since the resource compiler reads this file too.
 #pragma once
 
@@ -10,10 +10,6 @@
 // The progress window shown while the scene is read, and its bar.
 #define IDD_PROGRESS 111
 #define IDC_PROGRESS_BAR 1020
-
-// The speech balloon's tail, 32 × 32: down to the bottom right, and its mirror image.
-#define IDB_TAIL_TO_RIGHT 109
-#define IDB_TAIL_TO_LEFT 110
 
 #define ID_PLAY 40000
 #define ID_STOP 40001

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "app/nimbet_viewer_win32.h"
-#include "app/text_win32.h"
 #include "app/viewer_sequencer_win32.h"
 #include "app/window_input_win32.h"
+#include "win32/text_win32.h"
 
 // A left click opens the tray menu above the cursor; a double click hides the character and
 // stops it, or shows it and starts it again. The right button does nothing.

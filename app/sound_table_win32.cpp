@@ -16,13 +16,13 @@
 #include <cstring>
 #include <optional>
 
-#include "app/text_win32.h"
 #include "sound/acm_decoder_win32.h"
 #include "sound/sound_bytes_win32.h"
 #include "sound/sound_names.h"
 #include "sound/sound_scrambling.h"
 #include "sound/sound_source.h"
 #include "sound/wave_format.h"
+#include "win32/text_win32.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <objidl.h>
 #include <shlobj.h>
 
-#include "app/com_releaser_win32.h"
 #include "app/program_paths_win32.h"
-#include "app/text_win32.h"
+#include "win32/com_releaser_win32.h"
+#include "win32/text_win32.h"
 
 // The link is written through the wide interface: its description is a Japanese text of the
 // program's own, which the ANSI interface would pass through whatever the system's ANSI code page

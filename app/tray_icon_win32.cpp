@@ -7,7 +7,7 @@
 
 #include "app/nimbet_viewer_win32.h"
 #include "app/resource_ids.h"
-#include "app/text_win32.h"
+#include "win32/text_win32.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "anim/action_sequencer.h"
 #include "anim/random_source.h"
 #include "app/nimbet_viewer_win32.h"
-#include "app/wall_clock_win32.h"
+#include "win32/wall_clock_win32.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void Apply(NimbetViewer& viewer, const SequencerDecision& decision) {
     message.seconds = decision.balloonText->seconds;
     ShowInBalloon(viewer.balloon, message);
   }
-  if (decision.showRandomFeedItem) viewer.feedReader.ShowRandomItem(viewer);
+  if (decision.showRandomFeedItem) viewer.feedReader.ShowRandomItem(viewer.balloon);
 }
 
 }  // namespace

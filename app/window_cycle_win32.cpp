@@ -13,24 +13,26 @@
 #include "app/commands_win32.h"
 #include "app/desktop_menu_win32.h"
 #include "app/display_mode_win32.h"
+#include "app/feed_commands_win32.h"
 #include "app/full_screen_watch_win32.h"
 #include "app/head_tracking_win32.h"
-#include "app/monitor_dpi_win32.h"
-#include "app/monitors_win32.h"
 #include "app/nimbet_viewer_win32.h"
 #include "app/progress_window_win32.h"
 #include "app/registry_win32.h"
 #include "app/resource_ids.h"
 #include "app/size_menus_win32.h"
-#include "app/text_win32.h"
 #include "app/tray_icon_win32.h"
+#include "app/viewer_frame_peers.h"
 #include "app/viewer_sequencer_win32.h"
-#include "app/wall_clock_win32.h"
-#include "app/window_geometry.h"
 #include "render/frame_draw_win32.h"
 #include "render/mesh_detail.h"
 #include "render/texture_upload_win32.h"
 #include "scene/scene_reader.h"
+#include "viewer/window_geometry.h"
+#include "win32/monitor_dpi_win32.h"
+#include "win32/monitors_win32.h"
+#include "win32/text_win32.h"
+#include "win32/wall_clock_win32.h"
 #include "xml/code_pages_win32.h"
 #include "xml/xml_loader.h"
 
@@ -152,7 +154,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   SetCheckMarksFromSettings(viewer);
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
-  viewer.feedReader.StartForWindow(viewer);
+  StartFeedForWindow(viewer);
   AppendDesktopMenu(viewer);
   StartClickThrough(viewer);
   StartFullScreenWatch(viewer);
@@ -206,7 +208,9 @@ void RegisterWindowClass(HINSTANCE instance) {
 
 void DrawFrameNow(NimbetViewer& viewer) {
   if (viewer.hiddenForFullScreen) return;
-  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, viewer.framePeers);
+  // Made for each frame rather than kept by the viewer: it holds nothing but the viewer.
+  ViewerFramePeers peers{viewer};
+  DrawFrame(viewer.surface, viewer.render, viewer.input, viewer.settings, peers);
 }
 
 // [SECTION] Start-up

@@ -9,7 +9,7 @@
 #include "app/registry_win32.h"
 #include "app/tray_icon_win32.h"
 #include "app/window_input_win32.h"
-#include "app/window_instance_map.h"
+#include "win32/window_instance_map_win32.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window_geometry.h"
+#include "viewer/window_geometry.h"
 
 enum class BalloonFont { Title, Body };
 

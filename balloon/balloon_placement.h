@@ -3,7 +3,7 @@
 // room, else to its right, with the tail under the body pointing at the character.
 #pragma once
 
-#include "app/window_geometry.h"
+#include "viewer/window_geometry.h"
 
 struct BalloonPlacement {
   bool balloonOnLeft = false;

@@ -9,14 +9,14 @@
 #include <cstdio>
 
 #include "anim/random_source.h"
-#include "app/monitor_dpi_win32.h"
-#include "app/monitors_win32.h"
-#include "app/resource_ids.h"
-#include "app/text_win32.h"
-#include "app/viewer_interface_win32.h"
-#include "app/window_instance_map.h"
 #include "balloon/balloon_placement.h"
+#include "balloon/balloon_tail_ids.h"
 #include "feed/feed_links.h"
+#include "viewer/viewer_interface_win32.h"
+#include "win32/monitor_dpi_win32.h"
+#include "win32/monitors_win32.h"
+#include "win32/text_win32.h"
+#include "win32/window_instance_map_win32.h"
 
 namespace {
 

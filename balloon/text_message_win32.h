@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "app/window_geometry.h"
 #include "balloon/balloon_content.h"
 #include "balloon/balloon_layout.h"
+#include "viewer/window_geometry.h"
 
 class MyXML;
 class NimbetViewerIF;

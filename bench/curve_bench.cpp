@@ -1,6 +1,6 @@
 // The cost of baking one curve over a typical scene range, 0 to 1200, and of evaluating curves
 // per frame, from a baked table and from the keys.
-#include "anim/curve.h"
+#include "maths/curve.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/frame_pacing.h"
-#include "app/input_event.h"
-#include "app/wall_clock_win32.h"
 #include "render/gl_context_win32.h"
+#include "viewer/frame_pacing.h"
+#include "viewer/input_event.h"
+#include "win32/wall_clock_win32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/window_geometry.h"
+#include "viewer/window_geometry.h"
 
 // Kept with the render state from frame to frame.
 struct MouseFollowing {

@@ -7,9 +7,6 @@
 #include <cstdlib>
 
 #include "anim/animation_clock.h"
-#include "app/input_event.h"
-#include "app/viewer_settings.h"
-#include "app/wall_clock_win32.h"
 #include "render/frame_draw_peers.h"
 #include "render/frame_signature.h"
 #include "render/frame_view.h"
@@ -18,6 +15,9 @@
 #include "render/overlays_win32.h"
 #include "render/render_state.h"
 #include "render/scene_draw_win32.h"
+#include "viewer/input_event.h"
+#include "viewer/viewer_settings.h"
+#include "win32/wall_clock_win32.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "render/frame_signature.h"
 
 #include "anim/animation_clock.h"
-#include "app/viewer_settings.h"
 #include "render/render_state.h"
+#include "viewer/viewer_settings.h"
 
 void TakeFrameSignature(const RenderState& render, const ViewerSettings& settings,
                         bool headTracked, FrameSignature& signature) {

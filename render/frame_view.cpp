@@ -5,8 +5,8 @@
 #include <limits>
 #include <numbers>
 
-#include "anim/curve.h"
 #include "anim/joint_pose.h"
+#include "maths/curve.h"
 #include "scene/scene_records.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 
 struct CAMERA;
 

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "app/input_event.h"
-#include "app/text_win32.h"
+#include "viewer/input_event.h"
+#include "win32/text_win32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <GL/gl.h>
 
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 
 inline void LoadGlMatrix(const Matrix4& m) {
   GLdouble columns[16];

@@ -1,7 +1,7 @@
 #include "render/light_setup.h"
 
-#include "anim/curve.h"
-#include "anim/matrix.h"
+#include "maths/curve.h"
+#include "maths/matrix.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 
 namespace {
 

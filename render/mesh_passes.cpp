@@ -1,6 +1,6 @@
 #include "render/mesh_passes.h"
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 #include "scene/scene_records.h"
 
 bool DrawnInPass(const MESH& mesh, bool pick, std::int32_t frame) {

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <GL/gl.h>
 
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 #include "render/frame_draw_peers.h"
 #include "scene/scene_records.h"
 

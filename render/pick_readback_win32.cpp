@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <GL/gl.h>
 
-#include "app/input_event.h"
 #include "render/gl_context_win32.h"
 #include "render/pick_colour.h"
+#include "viewer/input_event.h"
 
 std::int32_t ReadPickPixel(const RenderSurface& surface, const InputEvent& input,
                            const CharacterModel& model) {

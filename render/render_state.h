@@ -9,8 +9,8 @@
 #include "anim/action_sequencer.h"
 #include "render/follow_mouse.h"
 #include "render/mesh_geometry.h"
-#include "render/scene_options.h"
 #include "scene/character_model.h"
+#include "viewer/scene_options.h"
 
 struct RenderState {
   CharacterModel model;

@@ -12,7 +12,6 @@
 #include "anim/animation_clock.h"
 #include "anim/joint_pose.h"
 #include "anim/mesh_deformation.h"
-#include "app/input_event.h"
 #include "render/frame_draw_peers.h"
 #include "render/frame_view.h"
 #include "render/gl_context_win32.h"
@@ -24,6 +23,7 @@
 #include "render/pick_colour.h"
 #include "render/render_state.h"
 #include "render/texture_upload_win32.h"
+#include "viewer/input_event.h"
 
 namespace {
 

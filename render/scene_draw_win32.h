@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 
 class FrameDrawPeers;
 struct InputEvent;

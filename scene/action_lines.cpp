@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scene/scene_lexer.h"
+#include "scene/scene_reader.h"
 #include "scene/scene_reader_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "anim/angles.h"
+#include "maths/angles.h"
 #include "scene/scene_lexer.h"
 #include "scene/scene_reader_state.h"
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "anim/angles.h"
+#include "maths/angles.h"
 #include "scene/character_model.h"
 #include "scene/scene_lexer.h"
 #include "scene/scene_reader_state.h"

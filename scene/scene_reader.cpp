@@ -16,16 +16,16 @@
 #include <string_view>
 #include <utility>
 
-#include "anim/angles.h"
-#include "anim/curve.h"
-#include "app/screen_info.h"
-#include "app/viewer_settings.h"
-#include "render/scene_options.h"
+#include "maths/angles.h"
+#include "maths/curve.h"
 #include "scene/character_model.h"
 #include "scene/equipment.h"
 #include "scene/line_scrambling.h"
 #include "scene/scene_lexer.h"
 #include "scene/scene_reader_state.h"
+#include "viewer/scene_options.h"
+#include "viewer/screen_info.h"
+#include "viewer/viewer_settings.h"
 
 int SceneReader::FirstFrame() const { return target.options.firstFrame; }
 int SceneReader::LastFrame() const { return target.options.lastFrame; }

@@ -9,8 +9,8 @@
 
 #include "scene/bake_budget.h"
 #include "scene/equipment_section.h"
-#include "scene/scene_reader.h"
 #include "scene/scene_records.h"
+#include "scene/scene_target.h"
 
 enum class SectionState {
   NoSection,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "anim/curve.h"
-#include "anim/matrix.h"
+#include "maths/curve.h"
+#include "maths/matrix.h"
 
 struct MAYANODE {
   virtual ~MAYANODE() = default;

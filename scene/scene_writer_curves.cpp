@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "anim/angles.h"
-#include "anim/curve.h"
+#include "maths/angles.h"
+#include "maths/curve.h"
 #include "scene/scene_records.h"
 #include "scene/scene_writer_text.h"
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "anim/angles.h"
-#include "anim/curve.h"
+#include "maths/angles.h"
+#include "maths/curve.h"
 #include "scene/bake_budget.h"
 #include "scene/character_model.h"
+#include "scene/scene_description.h"
 #include "scene/scene_records.h"
-#include "scene/scene_writer.h"
 #include "scene/scene_writer_curves.h"
 
 namespace scene_writer {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "scene/line_scrambling.h"
-#include "scene/scene_writer.h"
+#include "scene/scene_description.h"
 
 namespace scene_writer {
 namespace {

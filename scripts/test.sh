@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the native unit tests (plain, and under
-# AddressSanitizer with UndefinedBehaviorSanitizer), the Wii remote driver's tests under
-# ThreadSanitizer, each fuzz target for a few seconds, the 32-bit Windows build (compiled and
-# linked only: these machines cannot run 32-bit code), the release files, and the end-to-end tests
-# of the 64-bit program and of the release under Wine.
+# Sets up, checks that includes go only downward between the rooms (scripts/check_rooms.py), builds
+# and runs every test: the native unit tests (plain, and under AddressSanitizer with
+# UndefinedBehaviorSanitizer), the Wii remote driver's tests under ThreadSanitizer, each fuzz target
+# for a few seconds, the 32-bit Windows build (compiled and linked only: these machines cannot run
+# 32-bit code), the release files, and the end-to-end tests of the 64-bit program and of the release
+# under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -31,6 +32,9 @@ trap 'mkdir -p build && print_step_times | tee build/test-steps.log' EXIT
 
 step setup
 bash scripts/setup.sh
+
+step "rooms: includes go only downward"
+/usr/bin/python3 scripts/check_rooms.py
 
 for build in native native-sanitize native-tsan fuzz windows-x86_64 windows-i686; do
   step "build: $build"

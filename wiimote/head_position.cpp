@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "wiimote/head_tracking_form.h"
 
-#include "wiimote/number_text.h"
+#include "viewer/number_text.h"
 #include "wiimote/wii_remote_control.h"
 
 SizeTexts MakeSizeTexts(const ScreenInfo& screen, float displayHeightMm) {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/screen_info.h"
-#include "app/viewer_settings.h"
+#include "viewer/screen_info.h"
+#include "viewer/viewer_settings.h"
 
 class WiiRemoteControlParamIF;
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "viewer/number_text.h"
 #include "wiimote/head_tracking_form.h"
-#include "wiimote/number_text.h"
 #include "wiimote/wiimote_dialog_ids.h"
 
 namespace {

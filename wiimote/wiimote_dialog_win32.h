@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <map>
 
-#include "app/screen_info.h"
-#include "app/viewer_settings.h"
+#include "viewer/screen_info.h"
+#include "viewer/viewer_settings.h"
 
 class WiiRemoteControlParamIF;
 

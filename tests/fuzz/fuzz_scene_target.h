@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/screen_info.h"
-#include "app/viewer_settings.h"
-#include "render/scene_options.h"
 #include "scene/action_table.h"
 #include "scene/character_model.h"
 #include "scene/scene_reader.h"
+#include "viewer/scene_options.h"
+#include "viewer/screen_info.h"
+#include "viewer/viewer_settings.h"
 
 struct FuzzSceneTarget {
   CharacterModel model;

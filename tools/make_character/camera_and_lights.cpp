@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "anim/angles.h"
-#include "anim/curve.h"
+#include "maths/angles.h"
+#include "maths/curve.h"
 #include "scene/character_model.h"
 
 void Aim(MAYANODE& node, double pitch, double heading) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "anim/angles.h"
+#include "maths/angles.h"
 #include "scene/scene_records.h"
 #include "tools/make_character/bone_weights.h"
 #include "tools/make_character/camera_and_lights.h"
-#include "tools/make_character/default_character.h"
+#include "tools/make_character/character_package.h"
 #include "tools/make_character/keyed_tracks.h"
 #include "tools/make_character/vec3.h"
 

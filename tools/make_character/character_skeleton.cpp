@@ -2,8 +2,8 @@
 // its head, placed in the bind pose, with the curves the choreography keyed for them.
 #include <cmath>
 
-#include "anim/angles.h"
-#include "anim/matrix.h"
+#include "maths/angles.h"
+#include "maths/matrix.h"
 #include "tools/make_character/character_parts.h"
 #include "tools/make_character/shapes.h"
 

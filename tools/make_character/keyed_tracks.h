@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 
 struct FrameRange {
   std::int32_t first = 0;

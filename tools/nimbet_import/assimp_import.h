@@ -15,7 +15,7 @@
 
 #include <assimp/Importer.hpp>
 
-#include "tools/nimbet_import/model_file.h"
+#include "tools/nimbet_import/model_limits.h"
 
 struct aiScene;
 

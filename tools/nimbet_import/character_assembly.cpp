@@ -4,8 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 #include "tools/make_character/camera_and_lights.h"
+#include "tools/nimbet_import/rig_motion.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "scene/scene_lexer.h"
 #include "tools/nimbet_import/finite_values.h"
 #include "tools/nimbet_import/rig_joints.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rotation.h"
 #include "tools/nimbet_import/storable_names.h"
 

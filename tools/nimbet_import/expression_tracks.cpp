@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rig_names.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // for a file without any, by the targets' names.
 #pragma once
 
-#include "tools/nimbet_import/character_rig.h"
+#include "tools/nimbet_import/rig_records.h"
 #include "tools/nimbet_import/source_model.h"
 
 // Fills rig.expressions from the targets that became blend targets (rig.morphTracks).

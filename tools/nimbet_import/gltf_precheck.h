@@ -13,7 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "tools/nimbet_import/model_file.h"
+#include "tools/nimbet_import/model_limits.h"
 
 // `binaryChunkBytes` is the length of a GLB file's binary chunk, which assimp takes for buffer 0
 // whatever the document says; nothing for a .gltf file or a GLB file without one. Returns the

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/nimbet_import/model_file.h"
+#include "tools/nimbet_import/model_limits.h"
 
 // The document's top-level arrays, null where absent.
 struct GltfArrays {

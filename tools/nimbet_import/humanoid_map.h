@@ -3,7 +3,7 @@
 // spine, head, upper arms and upper legs are all found.
 #pragma once
 
-#include "tools/nimbet_import/character_rig.h"
+#include "tools/nimbet_import/rig_records.h"
 #include "tools/nimbet_import/source_model.h"
 
 // Fills rig.human and rig.humanoid; the joints are chosen already (rig.jointOfNode).

@@ -14,8 +14,8 @@
 #include "scene/scene_records.h"
 #include "tools/make_character/bone_weights.h"
 #include "tools/make_character/vec3.h"
-#include "tools/nimbet_import/character_rig.h"
 #include "tools/nimbet_import/import_options.h"
+#include "tools/nimbet_import/rig_records.h"
 #include "tools/nimbet_import/source_model.h"
 
 // A position's joints, strongest first, their weights summing to 1; the entries after the last

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
+#include "tools/nimbet_import/rig_motion.h"
 
 namespace {
 

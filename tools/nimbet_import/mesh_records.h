@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "tools/nimbet_import/character_rig.h"
 #include "tools/nimbet_import/mesh_conversion.h"
+#include "tools/nimbet_import/rig_records.h"
 #include "tools/nimbet_import/source_model.h"
 #include "tools/nimbet_import/storable_names.h"
 #include "tools/nimbet_import/texture_conversion.h"

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "tools/nimbet_import/rig_joints.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rotation.h"
 
 namespace {

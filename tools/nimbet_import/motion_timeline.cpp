@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/nimbet_import/rig_motion.h"
+
 MotionTimeline::MotionTimeline(const Rig& rig) {
   for (const RigJoint& joint : rig.joints) {
     const double rests[] = {

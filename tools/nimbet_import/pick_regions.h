@@ -8,8 +8,8 @@
 #include <array>
 #include <vector>
 
-#include "tools/nimbet_import/character_rig.h"
 #include "tools/nimbet_import/mesh_conversion.h"
+#include "tools/nimbet_import/rig_records.h"
 #include "tools/nimbet_import/rig_space.h"
 
 // The pick regions' mesh names, by BodyPart, and the bounding box's, which no other mesh may take.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "anim/angles.h"
+#include "maths/angles.h"
 #include "scene/scene_lexer.h"
 #include "tools/nimbet_import/finite_values.h"
 #include "tools/nimbet_import/rig_space.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tools/make_character/vec3.h"
-#include "tools/nimbet_import/character_rig.h"
 #include "tools/nimbet_import/import_options.h"
+#include "tools/nimbet_import/rig_records.h"
 #include "tools/nimbet_import/source_model.h"
 
 // Each node's world matrix in the file's rest pose (parent world · local). A node whose parent

@@ -1,9 +1,5 @@
-// What motions need of a rig: the names of the tracks that move its joints and morph targets, and
-// the angles that turn a joint's subtree.
-#include <cmath>
-#include <numbers>
+#include "tools/nimbet_import/rig_motion.h"
 
-#include "tools/nimbet_import/character_rig.h"
 #include "tools/nimbet_import/rig_joints.h"
 #include "tools/nimbet_import/rotation.h"
 
@@ -27,10 +23,4 @@ Vec3 TurnedEuler(const Rig& rig, std::int32_t index, const Quaternion& turn) {
   const Quaternion local =
       Multiply(Conjugate(parent), Multiply(Normalised(turn), Multiply(parent, joint.restRotation)));
   return StorableAngles(NearestEquivalent(EulerDegrees(local), joint.restEuler));
-}
-
-Quaternion AxisAngle(const Vec3& axis, double degrees) {
-  const double half = degrees * std::numbers::pi / 360.0;
-  const Vec3 unit = Normalised(axis) * std::sin(half);
-  return Normalised(Quaternion{std::cos(half), unit.x, unit.y, unit.z});
 }

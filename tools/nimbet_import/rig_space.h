@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tools/make_character/vec3.h"
-#include "tools/nimbet_import/character_rig.h"
+#include "tools/nimbet_import/rig_records.h"
 #include "tools/nimbet_import/source_model.h"
 
 // The box around the points added to it.

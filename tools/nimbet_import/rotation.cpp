@@ -115,6 +115,12 @@ Vec3 Rotate(const Quaternion& q, const Vec3& v) {
   return v + twice * q.w + Cross(axis, twice);
 }
 
+Quaternion AxisAngle(const Vec3& axis, double degrees) {
+  const double half = degrees * std::numbers::pi / 360.0;
+  const Vec3 unit = Normalised(axis) * std::sin(half);
+  return Normalised(Quaternion{std::cos(half), unit.x, unit.y, unit.z});
+}
+
 Quaternion Slerp(const Quaternion& from, const Quaternion& to, double t) {
   // q and -q are the same rotation: go toward whichever of them lies the shorter way round.
   double cosine = from.w * to.w + from.x * to.x + from.y * to.y + from.z * to.z;

@@ -10,6 +10,8 @@ Quaternion Multiply(const Quaternion& a, const Quaternion& b);  // a after b
 Quaternion Conjugate(const Quaternion& q);
 Quaternion Normalised(const Quaternion& q);  // the identity for a zero or non-finite quaternion
 Vec3 Rotate(const Quaternion& q, const Vec3& v);
+// A rotation of `degrees` about a unit axis of the character's space.
+Quaternion AxisAngle(const Vec3& axis, double degrees);
 // From `from` (t = 0) to `to` (t = 1) at an even pace, the shorter way round.
 Quaternion Slerp(const Quaternion& from, const Quaternion& to, double t);
 

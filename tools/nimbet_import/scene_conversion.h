@@ -13,7 +13,7 @@
 
 #include <assimp/vector3.h>
 
-#include "tools/nimbet_import/model_file.h"
+#include "tools/nimbet_import/model_limits.h"
 #include "tools/nimbet_import/source_model.h"
 
 struct aiScene;

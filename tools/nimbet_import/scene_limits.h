@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/nimbet_import/model_file.h"
+#include "tools/nimbet_import/model_limits.h"
 
 struct aiScene;
 

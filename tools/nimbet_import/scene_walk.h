@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/nimbet_import/model_file.h"
+#include "tools/nimbet_import/model_limits.h"
 
 struct aiNode;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "scene/action_table.h"
-#include "tools/nimbet_scene/scene_check.h"
+#include "tools/nimbet_scene/check_records.h"
 
 enum class CheckSection {
   None,
@@ -129,16 +129,16 @@ std::string Number(std::int64_t value);
 std::string ReadToken(CheckState& state, std::size_t limit, std::string_view what);
 // A token the reader takes as a number, reporting one that is not wholly a number.
 std::string ReadNumber(CheckState& state);
-// The tokens of a line as a pattern describes them, one letter a value: n a number; s, m, l a
-// name of up to 63, 127 or 255 bytes; u an address of up to 1023; c a curve (the rest of the
-// line; its value is empty).
-std::vector<std::string> ReadValues(CheckState& state, std::string_view pattern);
 // The values the reader gives a number token.
 double NumberValue(const std::string& token);
 std::int32_t IntValue(const std::string& token);
 
 // [SECTION] Lines of the sections
 
+// The values of a line (check_values.cpp) as a pattern describes them, one letter a value: n a
+// number; s, m, l a name of up to 63, 127 or 255 bytes; u an address of up to 1023; c a curve
+// (the rest of the line; its value is empty).
+std::vector<std::string> ReadValues(CheckState& state, std::string_view pattern);
 // Settings lines (check_settings.cpp): false when the key names no setting.
 bool CheckSettingLine(CheckState& state, const std::string& key);
 // The attribute lines of every section (check_attributes.cpp).

@@ -87,33 +87,3 @@ std::string ReadNumber(CheckState& state) {
   }
   return token;
 }
-
-std::vector<std::string> ReadValues(CheckState& state, std::string_view pattern) {
-  std::vector<std::string> values;
-  for (const char kind : pattern) {
-    switch (kind) {
-      case 'n':
-        values.push_back(ReadNumber(state));
-        break;
-      case 's':
-        values.push_back(ReadToken(state, kNodeNameLimit, "a name"));
-        break;
-      case 'm':
-        values.push_back(ReadToken(state, kCameraNameLimit, "a name"));
-        break;
-      case 'l':
-        values.push_back(ReadToken(state, kNameLimit, "a name"));
-        break;
-      case 'u':
-        values.push_back(ReadToken(state, kUrlLimit, "an address"));
-        break;
-      case 'c':
-        CheckCurve(state);
-        values.emplace_back();
-        break;
-      default:
-        break;
-    }
-  }
-  return values;
-}

@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/screen_info.h"
-#include "app/viewer_settings.h"
-#include "render/scene_options.h"
 #include "scene/action_table.h"
 #include "scene/character_model.h"
 #include "scene/equipment.h"
 #include "scene/scene_reader.h"
 #include "tools/nimbet_scene/json_writer.h"
 #include "tools/nimbet_scene/tool_files.h"
+#include "viewer/scene_options.h"
+#include "viewer/screen_info.h"
+#include "viewer/viewer_settings.h"
 
 namespace {
 

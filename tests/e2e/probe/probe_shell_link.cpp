@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "app/com_releaser_win32.h"
 #include "probe_commands.h"
 #include "probe_support.h"
+#include "win32/com_releaser_win32.h"
 
 namespace probe {
 namespace {

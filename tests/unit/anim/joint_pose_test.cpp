@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 #include "scene/scene_records.h"
 #include "tests/unit/anim/pose_fixtures.h"
 #include "tests/unit/case_name.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 #include "scene/scene_records.h"
 
 // Unbaked keys, so the curve is linear between them and holds its end values outside.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 #include "scene/character_model.h"
 #include "tests/unit/printed_text.h"
 

@@ -17,6 +17,7 @@
 #include "tools/make_character/message_file.h"
 #include "tools/nimbet_import/clip_actions.h"
 #include "tools/nimbet_import/generated_motions.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rotation.h"
 #include "tools/nimbet_scene/scene_check.h"
 #include "xml/code_pages_iconv.h"

@@ -12,6 +12,7 @@
 #include "tests/unit/import/gltf_fixture.h"
 #include "tests/unit/import/rig_test_models.h"
 #include "tools/nimbet_import/model_file.h"
+#include "tools/nimbet_import/rig_motion.h"
 
 namespace {
 

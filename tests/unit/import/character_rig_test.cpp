@@ -15,6 +15,7 @@
 #include "scene/scene_writer.h"
 #include "tests/unit/case_name.h"
 #include "tests/unit/import/rig_test_models.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rig_space.h"
 #include "tools/nimbet_import/rotation.h"
 

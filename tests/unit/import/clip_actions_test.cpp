@@ -10,6 +10,7 @@
 
 #include "tests/unit/case_name.h"
 #include "tests/unit/import/rig_test_models.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rotation.h"
 
 namespace {

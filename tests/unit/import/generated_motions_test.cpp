@@ -9,6 +9,7 @@
 
 #include "tests/unit/case_name.h"
 #include "tests/unit/import/motion_test_rigs.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rotation.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <map>
 #include <optional>
 
-#include "anim/curve.h"
 #include "anim/joint_pose.h"
+#include "maths/curve.h"
 #include "tools/nimbet_import/generated_motions.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rotation.h"
 
 namespace {

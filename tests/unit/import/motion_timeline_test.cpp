@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/import/rig_test_models.h"
+#include "tools/nimbet_import/rig_motion.h"
 
 namespace {
 

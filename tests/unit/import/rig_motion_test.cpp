@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "anim/curve.h"
 #include "anim/joint_pose.h"
+#include "maths/curve.h"
 #include "scene/scene_records.h"
 #include "tests/unit/import/rig_test_models.h"
-#include "tools/nimbet_import/character_rig.h"
+#include "tools/nimbet_import/rig_motion.h"
 #include "tools/nimbet_import/rotation.h"
 
 namespace {

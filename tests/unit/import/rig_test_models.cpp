@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 #include "tools/nimbet_import/rotation.h"
 
 namespace {

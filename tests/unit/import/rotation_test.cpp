@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 
 namespace {
 

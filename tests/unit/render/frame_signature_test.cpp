@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/viewer_settings.h"
 #include "render/render_state.h"
+#include "viewer/viewer_settings.h"
 
 #include "tests/unit/case_name.h"
 

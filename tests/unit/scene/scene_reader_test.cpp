@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "anim/angles.h"
-#include "anim/curve.h"
+#include "maths/angles.h"
+#include "maths/curve.h"
 #include "scene/bake_budget.h"
 #include "scene/equipment.h"
 #include "scene/line_scrambling.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "anim/angles.h"
+#include "maths/angles.h"
 #include "scene/equipment.h"
 #include "scene/equipment_section.h"
 #include "tests/unit/scene/model_comparison.h"

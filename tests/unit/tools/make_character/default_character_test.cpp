@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "anim/curve.h"
+#include "maths/curve.h"
 #include "render/tga_reader.h"
 #include "scene/scene_reader.h"
 #include "sound/sound_names.h"

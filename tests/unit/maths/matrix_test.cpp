@@ -1,4 +1,4 @@
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 
 #include <gtest/gtest.h>
 

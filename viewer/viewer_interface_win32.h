@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/screen_info.h"
-#include "app/viewer_settings.h"
-#include "app/window_geometry.h"
-#include "render/scene_options.h"
+#include "viewer/scene_options.h"
+#include "viewer/screen_info.h"
+#include "viewer/viewer_settings.h"
+#include "viewer/window_geometry.h"
 
 class ActionSequencer;
 class CharacterModel;

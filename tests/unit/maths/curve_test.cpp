@@ -1,4 +1,4 @@
-#include "anim/curve.h"
+#include "maths/curve.h"
 
 #include <gtest/gtest.h>
 

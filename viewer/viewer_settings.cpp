@@ -1,12 +1,12 @@
-#include "app/viewer_settings.h"
+#include "viewer/viewer_settings.h"
 
 #include <array>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "app/settings_registry.h"
-#include "wiimote/number_text.h"
+#include "viewer/number_text.h"
+#include "viewer/settings_registry.h"
 
 namespace {
 

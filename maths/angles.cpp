@@ -1,4 +1,4 @@
-#include "anim/angles.h"
+#include "maths/angles.h"
 
 #include <cmath>
 #include <limits>

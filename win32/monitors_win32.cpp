@@ -1,4 +1,4 @@
-#include "app/monitors_win32.h"
+#include "win32/monitors_win32.h"
 
 namespace {
 

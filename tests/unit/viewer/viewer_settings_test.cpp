@@ -1,11 +1,11 @@
-#include "app/viewer_settings.h"
+#include "viewer/viewer_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/unit/app/memory_registry.h"
+#include "tests/unit/viewer/memory_registry.h"
 
 namespace {
 

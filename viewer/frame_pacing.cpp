@@ -1,4 +1,4 @@
-#include "app/frame_pacing.h"
+#include "viewer/frame_pacing.h"
 
 std::uint32_t WallClockMsFrom(std::int64_t secondsSinceEpoch, int milliseconds) {
   return static_cast<std::uint32_t>(secondsSinceEpoch) * 1000u +

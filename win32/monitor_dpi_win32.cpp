@@ -1,4 +1,4 @@
-#include "app/monitor_dpi_win32.h"
+#include "win32/monitor_dpi_win32.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "anim/curve.h"
+#include "maths/curve.h"
 
-#include "anim/angles.h"
+#include "maths/angles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "wiimote/number_text.h"
+#include "viewer/number_text.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/window_geometry.h"
+#include "viewer/window_geometry.h"
 
 ScreenArea AreaOf(const RECT& rect);
 

@@ -1,6 +1,6 @@
-#include "anim/matrix.h"
+#include "maths/matrix.h"
 
-#include "anim/angles.h"
+#include "maths/angles.h"
 
 #include <cmath>
 

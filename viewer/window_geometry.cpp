@@ -1,4 +1,4 @@
-#include "app/window_geometry.h"
+#include "viewer/window_geometry.h"
 
 #include <algorithm>
 #include <cmath>

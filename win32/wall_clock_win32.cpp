@@ -1,8 +1,8 @@
-#include "app/wall_clock_win32.h"
+#include "win32/wall_clock_win32.h"
 
 #include <windows.h>
 
-#include "app/frame_pacing.h"
+#include "viewer/frame_pacing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/window_geometry.h"
+#include "viewer/window_geometry.h"
 
 // The monitor nearest to the point.
 int DpiOfMonitorAt(ScreenPoint point);

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/settings_registry.h"
+#include "viewer/settings_registry.h"
 
 class MemoryRegistry : public SettingsRegistry {
  public:

@@ -1,0 +1,11 @@
+// The feed in the character window: a text dropped on the window is fetched when it is a feed's
+// URL, and a scene with a feed URL gets a tray item that fetches it again. The fetching itself is
+// the viewer's FeedReader.
+#pragma once
+
+class NimbetViewer;
+
+// For each character window, once its menus exist: takes drops on the window and, with a feed
+// URL in the scene, adds the tray item "RSSサーバへ直ちに接続" (command 115, which fetches
+// again) and fetches the feed.
+void StartFeedForWindow(NimbetViewer& viewer);
