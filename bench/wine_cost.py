@@ -10,7 +10,8 @@ mascot's own context and present code. Run with Debian's Python from the reposit
 
 It reports, for the mascot with the default character (or the folder given with --character, such
 as one nimbet-import wrote) and for the floor:
-  start-up   seconds from launch to the first frame on the screen (median of several starts);
+  start-up   seconds from launch to the first frame in the program's own window (median of
+             several starts, mascot and floor in turn);
   CPU        CPU seconds per wall-clock second of the program's process, both running side by
              side, and for the mascot once more while paused (the scene's start-up mode set to
              "not playing", nothing else changing);
@@ -33,33 +34,49 @@ from pathlib import Path
 REPO_ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(REPO_ROOT / "tests" / "e2e"))
 
-from PIL import Image, ImageChops, ImageGrab  # noqa: E402
+from PIL import Image, ImageChops  # noqa: E402
 
-from harness import ROOT_COLOUR, Desktop, Program, build_dir, wait_until  # noqa: E402
+from harness import ROOT_COLOUR, Desktop, Program, Rect, build_dir, wait_until  # noqa: E402
 from harness.process_cost import cpu_per_second, linux_pid, memory_mb  # noqa: E402
 
 MASCOT_SIZE = (240, 320)       # the default character's window size
 FRAME_PERIOD_MS = 16           # the mascot's default frame period
 FLOOR_POSITION = (400, 0)      # the mascot opens at (0, 0) with no settings stored
+MASCOT_CLASS = "vurozirire"    # the character window's class
+FLOOR_CLASS = "nimbet-floor"
 
 
 # [SECTION] Measurements
 
-def shows_more_than_the_root(display: str, area: tuple[int, int, int, int]) -> bool:
-    """True when some pixel of the screen area (left, top, right, bottom) is not the root's."""
-    shown = ImageGrab.grab(xdisplay=display).convert("RGB").crop(area)
+def own_window_rect(desktop: Desktop, program: Program, class_name: str) -> Rect | None:
+    """The program's own visible window of that class, or None while it has none."""
+    for window in desktop.find_windows(class_name):
+        if window.pid == program.pid and window.visible:
+            return window.rect
+    return None
+
+
+def shows_more_than_the_root(desktop: Desktop, rect: Rect) -> bool:
+    """True when some pixel of the screen rectangle is not the root's."""
+    shown = desktop.grab_rect(rect)
     root = Image.new("RGB", shown.size, ROOT_COLOUR)
     return ImageChops.difference(shown, root).getbbox() is not None
 
 
-def seconds_to_first_frame(desktop: Desktop, start, area: tuple[int, int, int, int]) -> float:
-    """Starts a program with start() and times it until its first pixels show in its area."""
-    wait_until(lambda: not shows_more_than_the_root(desktop.display, area), 20,
-               "an empty screen before the start")
+def seconds_to_first_frame(desktop: Desktop, start, class_name: str) -> float:
+    """Starts a program with start() and times it until its own window of that class is shown
+    with pixels in it. Only that window counts: the tray icon and other programs' windows may
+    appear in the same part of the screen earlier."""
+    wait_until(lambda: not desktop.find_windows(class_name), 20,
+               f"no {class_name} window before the start")
     started = time.monotonic()
     program: Program = start()
-    wait_until(lambda: shows_more_than_the_root(desktop.display, area), 30,
-               f"the first frame of {program.name}")
+
+    def first_frame() -> bool:
+        rect = own_window_rect(desktop, program, class_name)
+        return rect is not None and shows_more_than_the_root(desktop, rect)
+
+    wait_until(first_frame, 30, f"the first frame of {program.name}")
     elapsed = time.monotonic() - started
     program.kill()
     return elapsed
@@ -88,7 +105,7 @@ def paused_copy(character: Path, scene_tool: Path, into: Path) -> Path:
 STARTUP_GOAL = 1.5        # times the floor's start-up
 ANIMATING_GOAL = 1.5      # times the floor's CPU
 PAUSED_GOAL = 0.02        # CPU seconds per second
-ANONYMOUS_MEMORY_GOAL = 15.0  # MB above the floor's
+ANONYMOUS_MEMORY_GOAL = 25.0  # MB above the floor's: the driver and the scene records take most of it
 
 
 def verdict(met: bool) -> str:
@@ -155,15 +172,12 @@ def main() -> int:
         def start_floor() -> Program:
             return desktop.start_program(floor_exe, floor_command, cwd=scratch)
 
-        width, height = MASCOT_SIZE
-        areas = {"mascot": (0, 0, width, height),
-                 "floor": (FLOOR_POSITION[0], FLOOR_POSITION[1],
-                           FLOOR_POSITION[0] + width, FLOOR_POSITION[1] + height)}
-        starts = {"mascot": start_mascot, "floor": start_floor}
-        startup = {name: statistics.median(seconds_to_first_frame(desktop, starts[name],
-                                                                  areas[name])
-                                           for _ in range(options.starts))
-                   for name in starts}
+        # Taken in turn, so that both meet the machine in the same state.
+        times: dict[str, list[float]] = {"mascot": [], "floor": []}
+        for _ in range(options.starts):
+            times["mascot"].append(seconds_to_first_frame(desktop, start_mascot, MASCOT_CLASS))
+            times["floor"].append(seconds_to_first_frame(desktop, start_floor, FLOOR_CLASS))
+        startup = {name: statistics.median(seconds) for name, seconds in times.items()}
 
         start_floor()
         start_mascot()

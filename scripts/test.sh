@@ -19,13 +19,14 @@ step() {
   printf '\n== %s (at %dm%02ds)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60))
 }
 print_step_times() {
-  local index seconds
-  printf '\n%-72s %9s\n' "step" "wall time"
+  local index seconds width=9 name
+  for name in "${step_names[@]}"; do [ "${#name}" -gt "$width" ] && width=${#name}; done
+  printf '\n%-*s %9s\n' "$width" "step" "wall time"
   for index in "${!step_names[@]}"; do
     seconds=$(( ${step_starts[index + 1]:-$SECONDS} - step_starts[index] ))
-    printf '%-72s %5dm%02ds\n' "${step_names[index]}" $((seconds / 60)) $((seconds % 60))
+    printf '%-*s %5dm%02ds\n' "$width" "${step_names[index]}" $((seconds / 60)) $((seconds % 60))
   done
-  printf '%-72s %5dm%02ds\n' "whole run" $((SECONDS / 60)) $((SECONDS % 60))
+  printf '%-*s %5dm%02ds\n' "$width" "whole run" $((SECONDS / 60)) $((SECONDS % 60))
 }
 # Printed also when a step fails, so a failed run still tells how far it came and how fast.
 trap 'mkdir -p build && print_step_times | tee build/test-steps.log' EXIT
