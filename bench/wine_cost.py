@@ -16,7 +16,10 @@ as one nimbet-import wrote) and for the floor:
              side, and for the mascot once more while paused (the scene's start-up mode set to
              "not playing", nothing else changing);
   memory     resident memory (VmRSS) and its anonymous part (RssAnon: heap and stacks, without
-             the mapped program and driver files) of each process.
+             the mapped program and driver files) of each process;
+  frames     frames the mascot shows per second while it idles and while an action plays (a
+             right-click on its face), counted from Wine's trace of its layered-window updates in
+             runs of their own, since tracing costs time.
 Each figure is printed beside the floor's with its goal, and whether this run met it.
 """
 
@@ -44,6 +47,11 @@ FRAME_PERIOD_MS = 16           # the mascot's default frame period
 FLOOR_POSITION = (400, 0)      # the mascot opens at (0, 0) with no settings stored
 MASCOT_CLASS = "vurozirire"    # the character window's class
 FLOOR_CLASS = "nimbet-floor"
+FACE = (120, 120)              # the default character's face, whose right-click plays an action
+# Wine's window channel traces every layered-window update, each a frame shown.
+TRACE_UPDATES = "trace+win"
+UPDATE_TRACE = "NtUserUpdateLayeredWindow"
+ACTION_SECONDS = 2.0           # counted from the right-click
 
 
 # [SECTION] Measurements
@@ -82,6 +90,28 @@ def seconds_to_first_frame(desktop: Desktop, start, class_name: str) -> float:
     return elapsed
 
 
+def frames_shown_per_second(desktop: Desktop, start, seconds: float, act=None) -> float:
+    """Starts the mascot with start() under Wine's trace of layered-window updates and counts
+    those of its window per second, idling or, given act(rect), from act on."""
+    untraced = desktop.env["WINEDEBUG"]
+    desktop.env["WINEDEBUG"] = TRACE_UPDATES
+    try:
+        program: Program = start()
+    finally:
+        desktop.env["WINEDEBUG"] = untraced
+    wait_until(lambda: own_window_rect(desktop, program, MASCOT_CLASS), 30, "the mascot's window")
+    time.sleep(3)  # past start-up and the first greeting
+    if act:
+        act(own_window_rect(desktop, program, MASCOT_CLASS))
+    before = program.log_text().count(UPDATE_TRACE)
+    started = time.monotonic()
+    time.sleep(seconds)
+    shown = program.log_text().count(UPDATE_TRACE) - before
+    elapsed = time.monotonic() - started
+    program.kill()
+    return shown / elapsed
+
+
 # [SECTION] The programs
 
 def paused_copy(character: Path, scene_tool: Path, into: Path) -> Path:
@@ -113,6 +143,7 @@ def verdict(met: bool) -> str:
 
 
 def print_report(startup: dict[str, float], running: dict[str, float], paused: float,
+                 frames: dict[str, float],
                  memory: dict[str, dict[str, float]]) -> None:
     rows = []
     ratio = startup["mascot"] / startup["floor"]
@@ -125,6 +156,11 @@ def print_report(startup: dict[str, float], running: dict[str, float], paused: f
                  verdict(ratio <= ANIMATING_GOAL)))
     rows.append(("CPU while paused", f"{paused:.3f} s/s", "-", "-", f"<= {PAUSED_GOAL} s/s",
                  verdict(paused <= PAUSED_GOAL)))
+    floor_frames = 1000 / FRAME_PERIOD_MS
+    for label, name in (("frames shown, idling", "idling"),
+                        ("frames shown, an action playing", "action")):
+        rows.append((label, f"{frames[name]:.1f} /s", f"{floor_frames:.1f} /s",
+                     f"{frames[name] / floor_frames:.2f}x", "", ""))
     anonymous = {name: figures["RssAnon"] for name, figures in memory.items()}
     above = anonymous["mascot"] - anonymous["floor"]
     rows.append(("anonymous memory (RssAnon)", f"{anonymous['mascot']:.1f} MB",
@@ -191,13 +227,25 @@ def main() -> int:
         start_mascot(paused)
         time.sleep(3)
         paused_cpu = cpu_per_second({"mascot": linux_pid("Nimbet.exe")}, options.seconds)
+        desktop.end_test()
+
+        desktop.begin_test(scratch)
+        frames = {"idling": frames_shown_per_second(desktop, start_mascot, options.seconds)}
+        desktop.end_test()
+        desktop.begin_test(scratch)
+
+        def right_click_face(rect: Rect) -> None:
+            desktop.click(rect.left + FACE[0], rect.top + FACE[1], button=3)
+
+        frames["action"] = frames_shown_per_second(desktop, start_mascot, ACTION_SECONDS,
+                                                   right_click_face)
     finally:
         desktop.stop()
         shutil.rmtree(scratch, ignore_errors=True)
 
     print(f"Under Wine, {character}, {MASCOT_SIZE[0]}x{MASCOT_SIZE[1]}, "
           f"frame period {FRAME_PERIOD_MS} ms:")
-    print_report(startup, running, paused_cpu["mascot"], memory)
+    print_report(startup, running, paused_cpu["mascot"], frames, memory)
     return 0
 
 

@@ -7,14 +7,16 @@
 #include <cstdlib>
 
 #include "anim/animation_clock.h"
+#include "render/drawn_points.h"
 #include "render/frame_draw_peers.h"
-#include "render/frame_signature.h"
+#include "render/frame_skip.h"
 #include "render/frame_view.h"
 #include "render/gl_context_win32.h"
 #include "render/gl_matrix_win32.h"
 #include "render/overlays_win32.h"
 #include "render/render_state.h"
 #include "render/scene_draw_win32.h"
+#include "render/scene_pose.h"
 #include "viewer/input_event.h"
 #include "viewer/viewer_settings.h"
 #include "win32/wall_clock_win32.h"
@@ -72,6 +74,24 @@ void DrawCharacter(RenderSurface& surface, RenderState& render, const Matrix4& v
   options.pickRequest = 0;
 }
 
+FrameTarget TargetOf(const RenderSurface& surface, const RenderState& render,
+                     const HeadTracking& tracking, std::int32_t frame) {
+  ViewInputs inputs;
+  inputs.head = tracking.connected ? &tracking.head : nullptr;
+  inputs.camera = CurrentCamera(render.model);
+  inputs.viewTranslation = render.viewTranslation;
+  inputs.aspect = surface.aspect;
+  inputs.width = surface.width;
+  inputs.height = surface.height;
+  inputs.frame = frame;
+  FrameTarget target;
+  target.view = ViewForFrame(inputs);
+  target.width = surface.width;
+  target.height = surface.height;
+  target.headTracked = tracking.connected;
+  return target;
+}
+
 }  // namespace
 
 void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
@@ -84,31 +104,31 @@ void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
   if (settings.mouse_trace) FollowMouseOnScreen(render, surface.window);
   if (!surface.renderingContext) return;
 
-  TakeFrameSignature(render, settings, tracking.connected, surface.frameSignature);
-  const bool changed = !ShowsTheSame(surface.frameSignature, surface.shownSignature);
-  if (!changed && !input.forceUpdate && options.pickRequest < 1) return;
+  const std::int32_t frame = FrameOf(render.sequencer.clock.frameTime);
+  const FrameTarget target = TargetOf(surface, render, tracking, frame);
+  FrameSkip& skip = surface.frameSkip;
+  TakeFrameSignature(render, settings, target, skip.step);
+  const bool mustDraw = input.forceUpdate || options.pickRequest > 0;
+  if (!mustDraw && RepeatsWeighedStep(skip)) return;
+  PoseAndDeform(render, frame);
+  ProjectDrawnPoints(render, target, frame, skip.stepPoints);
+  const bool changed = DiffersFromDrawn(skip);
+  if (!changed && !mustDraw) return;
 
   PrepareContext(surface);
-  ViewInputs inputs;
-  inputs.head = tracking.connected ? &tracking.head : nullptr;
-  inputs.camera = CurrentCamera(render.model);
-  inputs.viewTranslation = render.viewTranslation;
-  inputs.aspect = surface.aspect;
-  inputs.width = surface.width;
-  inputs.height = surface.height;
-  inputs.frame = FrameOf(render.sequencer.clock.frameTime);
-  const FrameView view = ViewForFrame(inputs);
   glMatrixMode(GL_PROJECTION);
-  LoadGlMatrix(view.projection);
+  LoadGlMatrix(target.view.projection);
   glMatrixMode(GL_MODELVIEW);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  DrawCharacter(surface, render, view.view, input, peers);
+  DrawCharacter(surface, render, target.view.view, input, peers);
   if (options.dragMarker > 0) DrawDragMarker(surface.width, surface.height);
   if (settings.track_head_by_wiimote) DrawInfraredView(surface.width, surface.height, tracking.dots);
 
   glFinish();
+  // A pick alone is drawn but not shown; anything shown is what later steps compare with.
+  const bool shown = changed || input.forceUpdate;
   surface.sceneChanged = changed;
   PresentFrame(surface, input, settings.alpha);
-  if (changed) surface.shownSignature = surface.frameSignature;
+  if (shown) RememberDrawn(skip);
 }

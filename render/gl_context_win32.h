@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "render/frame_signature.h"
+#include "render/frame_skip.h"
 #include "render/pixel_format_choice.h"
 
 struct InputEvent;
@@ -25,8 +25,7 @@ struct RenderSurface {
   std::vector<unsigned> textureNames;  // one per model texture name; kMissingTexture marks none
   bool sceneChanged = false;           // the frame just drawn differs from the one shown
   bool faded = false;                  // shown at a quarter, for the user to see beneath it
-  FrameSignature frameSignature;       // of the frame being drawn, filled in place
-  FrameSignature shownSignature;       // of the image the window shows
+  FrameSkip frameSkip;                 // what the frame drawn last showed, and this step
 };
 
 // Fills `entries` with one format per sample count the driver offers, the plain format always

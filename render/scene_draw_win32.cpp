@@ -1,6 +1,6 @@
 // [SECTION] Lights     the scene's lights in eye coordinates
 // [SECTION] Meshes     outlines, materials, textures and faces of one pass
-// [SECTION] Scene      pose, deformation and the pass
+// [SECTION] Scene      the pass
 #include "render/scene_draw_win32.h"
 
 #include <windows.h>
@@ -10,8 +10,6 @@
 #include <optional>
 
 #include "anim/animation_clock.h"
-#include "anim/joint_pose.h"
-#include "anim/mesh_deformation.h"
 #include "render/frame_draw_peers.h"
 #include "render/frame_view.h"
 #include "render/gl_context_win32.h"
@@ -165,23 +163,9 @@ void DrawMeshes(RenderState& render, const RenderSurface& surface, bool pick,
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-// [SECTION] Scene
-
-void PoseAndDeform(RenderState& render, std::int32_t frame) {
-  CharacterModel& model = render.model;
-  bool posed = false;
-  EvaluateJoints(model.joints, frame, render.options.firstFrame, render.options.playing, posed);
-  if (render.options.drawJoints) DrawJointDiagnostics(model.joints);
-  // Without joints nothing moves the vertices, and the geometry keeps what it was built with.
-  if (!posed) return;
-  DeformMeshes(model.meshes, model.joints, frame);
-  const std::size_t count = std::min(model.meshes.size(), render.meshGeometry.size());
-  for (std::size_t index = 0; index < count; ++index) {
-    UpdateVertexPositions(*model.meshes[index], render.meshGeometry[index]);
-  }
-}
-
 }  // namespace
+
+// [SECTION] Scene
 
 std::int32_t DrawScene(RenderState& render, const RenderSurface& surface, const Matrix4& view,
                        bool pick, bool evaluate, const InputEvent& input, FrameDrawPeers& peers) {
@@ -202,7 +186,7 @@ std::int32_t DrawScene(RenderState& render, const RenderSurface& surface, const 
                CharacterTurn(render.model.centre, render.objectPitch, render.objectYaw));
   LoadGlMatrix(modelView);
   glPointSize(kPointSize);
-  if (evaluate) PoseAndDeform(render, frame);
+  if (evaluate && render.options.drawJoints) DrawJointDiagnostics(render.model.joints);
   DrawMeshes(render, surface, pick, frame);
   return pick && input.message != 0 ? peers.ReadPick(input) : -1;
 }

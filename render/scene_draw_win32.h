@@ -13,9 +13,10 @@ struct InputEvent;
 struct RenderState;
 struct RenderSurface;
 
-// One pass over the scene. `view` is the model view the pass starts from (ignored when not
-// evaluate, which starts from identity). evaluate poses the joints and deforms the meshes first;
-// a pass without it draws the meshes as the last pose left them. Returns the picked mesh when
-// pick and the input holds a mouse message, otherwise −1.
+// One pass over the scene, with the meshes as the last pose left them (render/scene_pose.h).
+// `view` is the model view the pass starts from (ignored when not evaluate, which starts from
+// identity). evaluate marks the frame's first pass, which also draws the joint diagnostics when
+// they are on. Returns the picked mesh when pick and the input holds a mouse message, otherwise
+// −1.
 std::int32_t DrawScene(RenderState& render, const RenderSurface& surface, const Matrix4& view,
                        bool pick, bool evaluate, const InputEvent& input, FrameDrawPeers& peers);

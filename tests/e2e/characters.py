@@ -6,7 +6,8 @@ fully transparent hole; it says hello for a few seconds at start-up, and a right
 starts an action whose script talks in the balloon. DEFAULT_CHARACTER is the program's own
 character from the build tree. The tests take `CHARACTER`, the default one; the window test shows
 the fixture as well, for its hole, and the alpha and frame-stepping tests only the fixture, which
-holds still and whose every frame looks different.
+holds still and whose every frame looks different. SLOW_IDLE_CHARACTER is the fixture idling so
+slowly that no single frame moves a point by a pixel.
 """
 
 from __future__ import annotations
@@ -110,11 +111,17 @@ def hat_texture_rows():
     return rows
 
 
-def fixture_scene_text() -> str:
+# Up by 0.7 rad (40°) and back, over the scene's 60 frames.
+ARM_SWING = ((1, 0), (30, 0.7), (60, 0))
+
+
+def fixture_scene_text(last_frame=60, arm_turn=ARM_SWING, hat_reddens=True) -> str:
+    """The fixture's scene; a slower one with a longer range, another arm curve and the sign's
+    colour held."""
     body = box_positions(-30, 30, -60, 30, -15, 15)
     arm = box_positions(30, 65, 15, 29, -7, 7)
     lines = [
-        "time: 1 60",
+        f"time: 1 {last_frame}",
         "camera persp",
         " vfov 40",
         f" translateX: {curve((1, CAMERA_DISTANCE * math.sin(CAMERA_TURN)))}",
@@ -144,8 +151,8 @@ def fixture_scene_text() -> str:
         " tex-filter 0",
         # Its red grows a step each frame, keyed at every frame: each frame of the range looks
         # different, even with the joints held.
-        f" colorR: {curve(*[(f, 0.2 + 0.8 * (f - 1) / 59) for f in range(1, 61)])}",
-        f" diffuse: {curve((1, 1))}",
+        *([f" colorR: {curve(*[(f, 0.2 + 0.8 * (f - 1) / 59) for f in range(1, 61)])}",
+           f" diffuse: {curve((1, 1))}"] if hat_reddens else []),
         # Invisible, drawn only by the pick pass: a right-click on the body's front starts the
         # action "Pat"; a double-click on the arm's resting place selects the joint "arm".
         *box_mesh("pick_body", box_positions(-25, 25, -50, 20, 16, 20), smooth_normals=False,
@@ -159,8 +166,7 @@ def fixture_scene_text() -> str:
         " limit-rotate-max-z: 1.5",
         f" translateX: {curve((1, 30))}",
         f" translateY: {curve((1, 22))}",
-        # Up by 0.7 rad (40°) and back, over the scene's 60 frames.
-        f" rotateZ: {curve((1, 0), (30, 0.7), (60, 0))}",
+        f" rotateZ: {curve(*arm_turn)}",
         "skincluster bodySkin",
         " target body",
         " joint 1 root",
@@ -174,7 +180,7 @@ def fixture_scene_text() -> str:
         "texture-end",
         # Action 0 plays the scene's range again and again; "Pat" is the body's.
         "animation-set",
-        " anim idle 1 60 0 persp anim0 -",
+        f" anim idle 1 {last_frame} 0 persp anim0 -",
         " anim Pat 1 60 0 persp anim7 -",
     ]
     return "\n".join(lines) + "\n"
@@ -224,6 +230,28 @@ FIXTURE_CHARACTER = Character(
     clear_points=[(120, 65), (112, 57), (128, 73), *WINDOW_CORNERS],
     talking_part=(120, 180),
     posable_part=(172, 122),  # the arm by its shoulder, which it covers however it swings
+)
+
+
+# The fixture idling slowly: over 30 seconds its arm rises by 1.5 rad, about a twelfth of a pixel
+# at its tip from one frame to the next, and nothing else changes; it says nothing.
+SLOW_IDLE_FRAMES = 900
+
+
+def install_slow_idle(workdir: Path) -> None:
+    text = fixture_scene_text(SLOW_IDLE_FRAMES, ((1, 0), (SLOW_IDLE_FRAMES, 1.5)),
+                              hat_reddens=False)
+    (workdir / "slow.txt").write_text(text, encoding="ascii")
+    (workdir / "skin.tga").write_bytes(checker_tga())
+
+
+SLOW_IDLE_CHARACTER = Character(
+    name="slow-idle",
+    install=install_slow_idle,
+    command_line="slow.txt",
+    base_size=(240, 320),
+    solid_points=[(120, 180)],
+    clear_points=WINDOW_CORNERS,
 )
 
 

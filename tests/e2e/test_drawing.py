@@ -14,7 +14,7 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from characters import CHARACTER, DEFAULT_CHARACTER, FIXTURE_CHARACTER
+from characters import CHARACTER, DEFAULT_CHARACTER, FIXTURE_CHARACTER, SLOW_IDLE_CHARACTER
 from harness import COMPOSITOR_ROOT_COLOUR, REPO_ROOT, ROOT_COLOUR, WM_CLOSE, Rect, wait_until
 
 KEY = "Software\\Nimbet"
@@ -119,6 +119,24 @@ def test_the_character_is_animated_and_keeps_moving(desktop, artifacts, round_st
     outside = [p for points in changes for p in points
                if not (rect.left <= p[0] < rect.right and rect.top <= p[1] < rect.bottom)]
     assert outside == []
+
+
+SLOW_IDLE_SECONDS = 5
+
+
+def test_a_slow_idle_that_moves_no_point_a_pixel_a_frame_is_still_seen_moving(desktop, artifacts):
+    # Each second adds up about two and a half pixels at the arm's tip.
+    program, window = start_character(desktop, character=SLOW_IDLE_CHARACTER)
+    shots = [desktop.grab_rect(window.rect)]
+    for second in range(1, SLOW_IDLE_SECONDS + 1):
+        time.sleep(1.0)
+        shots.append(desktop.grab_rect(window.rect))
+        shots[-1].save(artifacts / f"second-{second}.png")
+    changed = [sum(1 for p, q in zip(a.getdata(), b.getdata()) if p != q)
+               for a, b in zip(shots, shots[1:])]
+    assert all(count > 0 for count in changed), changed
+    over_all = sum(1 for p, q in zip(shots[0].getdata(), shots[-1].getdata()) if p != q)
+    assert over_all > 100
 
 
 def steady_screen(desktop, program, rect: Rect, path):

@@ -1,0 +1,78 @@
+#include "render/drawn_points.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/frame_signature.h"
+#include "render/mesh_passes.h"
+#include "render/render_state.h"
+
+namespace {
+
+// The rasteriser rounds to whole pixels: a point that moved less than half of one lands on the
+// same pixel centre or its neighbour, which is the antialiasing's business, not the eye's.
+constexpr float kHalfPixel = 0.5f;
+
+// Points at or behind the eye have no window position; dividing by a tiny w instead keeps them
+// finite and makes any real movement of theirs count, which errs towards drawing.
+constexpr double kNearestW = 1e-6;
+
+struct WindowProjection {
+  Matrix4 clipFromModel;
+  double halfWidth = 0.0;
+  double halfHeight = 0.0;
+
+  void Append(const std::vector<float>& positions, std::vector<float>& points) const {
+    const Matrix4& m = clipFromModel;
+    for (std::size_t i = 0; i + 2 < positions.size(); i += 3) {
+      const double x = positions[i];
+      const double y = positions[i + 1];
+      const double z = positions[i + 2];
+      const double clipX = m(0, 0) * x + m(0, 1) * y + m(0, 2) * z + m(0, 3);
+      const double clipY = m(1, 0) * x + m(1, 1) * y + m(1, 2) * z + m(1, 3);
+      const double clipW = std::max(m(3, 0) * x + m(3, 1) * y + m(3, 2) * z + m(3, 3), kNearestW);
+      points.push_back(static_cast<float>((clipX / clipW + 1.0) * halfWidth));
+      points.push_back(static_cast<float>((clipY / clipW + 1.0) * halfHeight));
+    }
+  }
+};
+
+WindowProjection ProjectionOf(const RenderState& render, const FrameTarget& target) {
+  WindowProjection projection;
+  projection.clipFromModel = target.view.projection;
+  PostMultiply(projection.clipFromModel, target.view.view);
+  PostMultiply(projection.clipFromModel,
+               CharacterTurn(render.model.centre, render.objectPitch, render.objectYaw));
+  projection.halfWidth = 0.5 * target.width;
+  projection.halfHeight = 0.5 * target.height;
+  return projection;
+}
+
+bool DrawsMesh(const RenderState& render, const MESH& mesh, std::int32_t frame) {
+  const SceneOptions& options = render.options;
+  return options.drawWireframe || (options.drawMeshes && DrawnInPass(mesh, false, frame));
+}
+
+}  // namespace
+
+void ProjectDrawnPoints(const RenderState& render, const FrameTarget& target, std::int32_t frame,
+                        std::vector<float>& points) {
+  points.clear();
+  const WindowProjection projection = ProjectionOf(render, target);
+  const std::size_t count = std::min(render.model.meshes.size(), render.meshGeometry.size());
+  for (std::size_t index = 0; index < count; ++index) {
+    if (!DrawsMesh(render, *render.model.meshes[index], frame)) continue;
+    const MeshGeometry& geometry = render.meshGeometry[index];
+    projection.Append(geometry.positions, points);
+    projection.Append(geometry.outline, points);
+  }
+}
+
+bool MovedHalfAPixel(std::span<const float> points, std::span<const float> drawn) {
+  if (points.size() != drawn.size()) return true;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    // Written so that a NaN, which compares false, counts as moved.
+    if (!(std::abs(points[i] - drawn[i]) < kHalfPixel)) return true;
+  }
+  return false;
+}

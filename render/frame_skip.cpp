@@ -1,0 +1,22 @@
+#include "render/frame_skip.h"
+
+#include "render/drawn_points.h"
+
+bool RepeatsWeighedStep(const FrameSkip& skip) {
+  return skip.anyWeighed && !skip.step.look.headTracked && skip.step == skip.weighed;
+}
+
+bool DiffersFromDrawn(FrameSkip& skip) {
+  skip.weighed = skip.step;
+  skip.anyWeighed = true;
+  const FrameLook& look = skip.step.look;
+  if (!skip.anyDrawn || look.headTracked || !(look == skip.drawn.look)) return true;
+  if (look.drawJoints && skip.step.frame != skip.drawn.frame) return true;
+  return MovedHalfAPixel(skip.stepPoints, skip.drawnPoints);
+}
+
+void RememberDrawn(FrameSkip& skip) {
+  skip.drawn = skip.step;
+  skip.drawnPoints.swap(skip.stepPoints);
+  skip.anyDrawn = true;
+}
