@@ -21,12 +21,16 @@ int FetchDroppedText(const std::string& text, NimbetViewer& viewer) {
 
 }  // namespace
 
-void StartFeedForWindow(NimbetViewer& viewer) {
-  viewer.feedReader.StartForWindow(viewer.mainWindow, FetchDroppedText, viewer);
+void AddFeedMenuItem(NimbetViewer& viewer) {
   if (viewer.feedUrl.empty()) return;
   viewer.trayMenu.RegisterCommand(ID_FETCH_FEED, FetchFeedCommand, viewer);
   if (HMENU menu = viewer.trayMenu.menu()) {
     AppendMenuW(menu, MF_STRING, ID_FETCH_FEED, WidenShiftJis(kFetchFeedItem).c_str());
   }
+}
+
+void StartFeedForWindow(NimbetViewer& viewer) {
+  viewer.feedReader.StartForWindow(viewer.mainWindow, FetchDroppedText, viewer);
+  if (viewer.feedUrl.empty()) return;
   viewer.feedReader.FetchFeed(viewer.instance, viewer.feedUrl, FetchOrigin::kScene);
 }

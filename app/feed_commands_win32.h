@@ -5,7 +5,10 @@
 
 class NimbetViewer;
 
-// For each character window, once its menus exist: takes drops on the window and, with a feed
-// URL in the scene, adds the tray item "RSSサーバへ直ちに接続" (command 115, which fetches
-// again) and fetches the feed.
+// For each character window, once its tray menu exists: with a feed URL in the scene, adds the
+// tray item "RSSサーバへ直ちに接続" (command 115, which fetches again).
+void AddFeedMenuItem(NimbetViewer& viewer);
+
+// For each character window, once it shows: takes drops on the window and, with a feed URL in
+// the scene, fetches the feed.
 void StartFeedForWindow(NimbetViewer& viewer);

@@ -25,7 +25,7 @@ NOTIFYICONDATAW IconData(HWND window) {
 
 }  // namespace
 
-void RestoreTrayIcon(NimbetViewer& viewer, HWND window) {
+void AddTrayIcon(NimbetViewer& viewer, HWND window) {
   NOTIFYICONDATAW data = IconData(window);
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayNotification;
@@ -36,12 +36,9 @@ void RestoreTrayIcon(NimbetViewer& viewer, HWND window) {
   Shell_NotifyIconW(NIM_ADD, &data);
 }
 
-void SetTrayIcon(NimbetViewer& viewer, HWND window, bool add) {
-  if (add) {
-    RestoreTrayIcon(viewer, window);
-    viewer.trayMenu.Load(viewer.instance);
-    return;
-  }
+void LoadTrayMenu(NimbetViewer& viewer) { viewer.trayMenu.Load(viewer.instance); }
+
+void RemoveTrayIcon(NimbetViewer& viewer, HWND window) {
   NOTIFYICONDATAW data = IconData(window);
   Shell_NotifyIconW(NIM_DELETE, &data);
   viewer.trayMenu.Unload();

@@ -1,5 +1,6 @@
-// The notification-area icon of the character window, which carries the tray menu: added with
-// each character window, removed with it, and added again when the shell's taskbar restarts.
+// The notification-area icon of the character window, which carries the tray menu: its menu is
+// loaded with each character window and its icon added once the window shows its first frame;
+// both go with the window, and the icon comes again when the shell's taskbar restarts.
 #pragma once
 
 #include <windows.h>
@@ -11,11 +12,14 @@ class NimbetViewer;
 // The icon's mouse events arrive at the window as this message, the mouse message in lParam.
 inline constexpr UINT kTrayNotification = WM_USER + 1;
 
-// Adds the icon and loads the tray menu, or removes the icon and destroys the menu.
-void SetTrayIcon(NimbetViewer& viewer, HWND window, bool add);
+// Loads the tray menu, which the menu commands fill before the icon shows.
+void LoadTrayMenu(NimbetViewer& viewer);
 
-// Adds the icon again, keeping the tray menu as it is.
-void RestoreTrayIcon(NimbetViewer& viewer, HWND window);
+// Adds the icon for the loaded menu; also again after the taskbar restarted.
+void AddTrayIcon(NimbetViewer& viewer, HWND window);
+
+// Removes the icon and destroys the menu.
+void RemoveTrayIcon(NimbetViewer& viewer, HWND window);
 
 // A notice from the icon, for what the user should know but need not answer.
 void ShowTrayNotice(HWND window, std::string_view title, std::string_view text);

@@ -95,6 +95,21 @@ void RunMessageLoop(NimbetViewer& viewer) {
 
 // [SECTION] Window turn
 
+// What the first frame does not need comes after it, so that the character shows sooner: the
+// sound device and the decoded sounds, once for the run (an action sound pending from the start
+// plays with the next frame, since sounds follow the animation only from here), the tray icon
+// and the feed with its first fetch.
+void FinishStartAfterFirstFrame(NimbetViewer& viewer) {
+  SceneOptions& options = viewer.render.options;
+  if (!options.syncSound) {
+    viewer.soundTable.InitSound();
+    viewer.soundTable.LoadSoundList(viewer.soundList);
+    options.syncSound = true;
+  }
+  AddTrayIcon(viewer, viewer.mainWindow);
+  StartFeedForWindow(viewer);
+}
+
 void SetCheckMarksFromSettings(NimbetViewer& viewer) {
   const ViewerSettings& settings = viewer.settings;
   MenuCommands& tray = viewer.trayMenu;
@@ -154,7 +169,7 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   SetCheckMarksFromSettings(viewer);
   SetWindowPos(viewer.mainWindow, settings.top_most ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE);
-  StartFeedForWindow(viewer);
+  AddFeedMenuItem(viewer);
   AppendDesktopMenu(viewer);
   StartClickThrough(viewer);
   StartFullScreenWatch(viewer);
@@ -166,6 +181,8 @@ TurnResult RunWindowTurn(NimbetViewer& viewer, PixelSize baseSize) {
   // A layered window whose image was set before it was shown never shows that image, and this
   // one has none yet: the first frame must be presented whatever changed.
   viewer.input.forceUpdate = true;
+  DrawFrameNow(viewer);
+  FinishStartAfterFirstFrame(viewer);
   RunMessageLoop(viewer);
   // A window made again (another size, another scale) is made where this one stands.
   if (viewer.runState == Rebuild) {
@@ -219,12 +236,8 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
   viewer.sceneFilePath = sceneFilePath;
   viewer.screen.screenWidth = GetSystemMetrics(SM_CXSCREEN);
   viewer.screen.screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  // The sound device first: Wine loads its audio drivers under the loader lock, which would
-  // hold up the progress window's thread and leave it standing after the scene is read.
-  viewer.soundTable.InitSound();
   void* progressWindow = StartProgressWindow(viewer);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  viewer.render.options.syncSound = true;
   RegisterWindowClass(viewer.instance);
 
   CurrentUserRegistry registry;
@@ -236,7 +249,6 @@ int RunViewer(NimbetViewer& viewer, const std::string& sceneFilePath) {
     ShowMessageBox(nullptr, "ファイル読み込み時にエラー発生", "ERROR", kStartupFailureBox);
     return -1;
   }
-  viewer.soundTable.LoadSoundList(viewer.soundList);
   RenderState& render = viewer.render;
   render.model.ApplyEquipment();
   BuildAllMeshGeometry(render.model.meshes, render.meshGeometry);
@@ -268,7 +280,7 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
   BuildFontLists(surface);
   if (surface.renderingContext) UploadTextures(surface, viewer.render.model);
   ChooseDetail(viewer.render.model.meshes, viewer.render.meshGeometry, surface.height);
-  SetTrayIcon(viewer, window, true);
+  LoadTrayMenu(viewer);
 
   const ScreenPoint position =
       PlaceOnMonitors({viewer.settings.winx, viewer.settings.winy},
@@ -281,7 +293,7 @@ void OnCreate(NimbetViewer& viewer, HWND window) {
 void TeardownWindow(NimbetViewer& viewer) {
   if (viewer.render.options.fullscreen) LeaveFullScreen();
   StopClickThrough(viewer);
-  SetTrayIcon(viewer, viewer.mainWindow, false);
+  RemoveTrayIcon(viewer, viewer.mainWindow);
   ReleaseContext(viewer.surface);
   DisconnectHeadTracking(viewer);
   viewer.balloon.Destroy();

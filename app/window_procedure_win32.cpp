@@ -127,7 +127,7 @@ std::optional<LRESULT> HandleMessage(NimbetViewer& viewer, HWND window, UINT mes
       OnNewMail(viewer, wParam);
       break;
     default:
-      if (message == TaskbarCreatedMessage()) RestoreTrayIcon(viewer, window);
+      if (message == TaskbarCreatedMessage()) AddTrayIcon(viewer, window);
       break;
   }
   return std::nullopt;

@@ -13,12 +13,14 @@ as one nimbet-import wrote) and for the floor:
   start-up   seconds from launch to the first frame in the program's own window (median of
              several starts, mascot and floor in turn);
   CPU        CPU seconds per wall-clock second of the program's process, both running side by
-             side, and for the mascot once more while paused (the scene's start-up mode set to
-             "not playing", nothing else changing);
+             side: the mascot idling (its scene's range set to its idle action, no random
+             actions), as it spends most of its day, and as it starts, playing its scene's whole
+             range (for the default character every action in turn); and for the mascot once
+             more while paused (the scene's start-up mode set to "not playing");
   memory     resident memory (VmRSS) and its anonymous part (RssAnon: heap and stacks, without
-             the mapped program and driver files) of each process;
+             the mapped program and driver files) of each process, at the end of the second run;
   frames     frames the mascot shows per second while it idles and while an action plays (a
-             right-click on its face), counted from Wine's trace of its layered-window updates in
+             right-click on its face while idling), counted from Wine's trace of its layered-window updates in
              runs of their own, since tracing costs time.
 Each figure is printed beside the floor's with its goal, and whether this run met it.
 """
@@ -26,6 +28,7 @@ Each figure is printed beside the floor's with its goal, and whether this run me
 from __future__ import annotations
 
 import argparse
+import json
 import shutil
 import statistics
 import subprocess
@@ -114,21 +117,38 @@ def frames_shown_per_second(desktop: Desktop, start, seconds: float, act=None) -
 
 # [SECTION] The programs
 
-def paused_copy(character: Path, scene_tool: Path, into: Path) -> Path:
-    """A copy of the character folder whose scene starts paused."""
+def edited_copy(character: Path, scene_tool: Path, into: Path,
+                settings: dict[bytes, bytes]) -> Path:
+    """A copy of the character folder whose scene has the given setting lines (by key) in place
+    of its own."""
     shutil.copytree(character, into)
     plain = into / "data.txt"
     subprocess.run([scene_tool, "unpack", into / "data.glj", plain], check=True)
     lines = plain.read_bytes().split(b"\n")
-    lines = [line for line in lines if not line.startswith(b"startupmode:")]
-    lines.insert(0, b"startupmode: 0 0")
+    lines = [line for line in lines if not line.startswith(tuple(settings))]
+    lines[0:0] = list(settings.values())
     plain.write_bytes(b"\n".join(lines))
     subprocess.run([scene_tool, "pack", plain, into / "data.glj"], check=True)
     plain.unlink()
     return into
 
 
-# [SECTION] The report
+def paused_copy(character: Path, scene_tool: Path, into: Path) -> Path:
+    """The character starting paused."""
+    return edited_copy(character, scene_tool, into, {b"startupmode:": b"startupmode: 0 0"})
+
+
+def idling_copy(character: Path, scene_tool: Path, into: Path) -> Path:
+    """The character idling: its scene's range is its idle action (action 0), which it plays
+    again and again, choosing no random action in between. Without the edit, a character's first
+    run is its scene's whole range, which for the default character is every action in turn."""
+    dump = subprocess.run([scene_tool, "dump", character / "data.glj"], check=True,
+                          capture_output=True).stdout
+    idle = next(action for action in json.loads(dump)["actions"] if action["id"] == 0)
+    time_range = f"time: {idle['firstFrame']} {idle['lastFrame']}".encode()
+    return edited_copy(character, scene_tool, into,
+                       {b"time:": time_range, b"randomAction:": b"randomAction: 0 0 0"})
+
 
 # Each figure's goal: the mascot beside the floor measured in the same run (a ratio, or a
 # difference for memory), or an absolute figure where the floor has none.
@@ -142,7 +162,7 @@ def verdict(met: bool) -> str:
     return "met" if met else "NOT MET"
 
 
-def print_report(startup: dict[str, float], running: dict[str, float], paused: float,
+def print_report(startup: dict[str, float], running: dict[str, dict[str, float]], paused: float,
                  frames: dict[str, float],
                  memory: dict[str, dict[str, float]]) -> None:
     rows = []
@@ -150,10 +170,13 @@ def print_report(startup: dict[str, float], running: dict[str, float], paused: f
     rows.append(("start-up to first frame", f"{startup['mascot']:.2f} s",
                  f"{startup['floor']:.2f} s", f"{ratio:.2f}x", f"<= {STARTUP_GOAL}x",
                  verdict(ratio <= STARTUP_GOAL)))
-    ratio = running["mascot"] / running["floor"]
-    rows.append(("CPU while animating", f"{running['mascot']:.3f} s/s",
-                 f"{running['floor']:.3f} s/s", f"{ratio:.2f}x", f"<= {ANIMATING_GOAL}x",
-                 verdict(ratio <= ANIMATING_GOAL)))
+    for label, name, goal in (("CPU while animating, idling", "idling", True),
+                              ("CPU while animating, every action", "acting", False)):
+        cpu = running[name]
+        ratio = cpu["mascot"] / cpu["floor"]
+        rows.append((label, f"{cpu['mascot']:.3f} s/s", f"{cpu['floor']:.3f} s/s",
+                     f"{ratio:.2f}x", f"<= {ANIMATING_GOAL}x" if goal else "",
+                     verdict(ratio <= ANIMATING_GOAL) if goal else ""))
     rows.append(("CPU while paused", f"{paused:.3f} s/s", "-", "-", f"<= {PAUSED_GOAL} s/s",
                  verdict(paused <= PAUSED_GOAL)))
     floor_frames = 1000 / FRAME_PERIOD_MS
@@ -201,9 +224,13 @@ def main() -> int:
         desktop.start()
         desktop.begin_test(scratch)
         paused = paused_copy(character, scene_tool, scratch / "paused")
+        idling = idling_copy(character, scene_tool, scratch / "idling")
 
         def start_mascot(folder: Path = character) -> Program:
             return desktop.start_nimbet(cwd=folder)
+
+        def start_idling() -> Program:
+            return start_mascot(idling)
 
         def start_floor() -> Program:
             return desktop.start_program(floor_exe, floor_command, cwd=scratch)
@@ -215,13 +242,17 @@ def main() -> int:
             times["floor"].append(seconds_to_first_frame(desktop, start_floor, FLOOR_CLASS))
         startup = {name: statistics.median(seconds) for name, seconds in times.items()}
 
-        start_floor()
-        start_mascot()
-        time.sleep(3)  # past start-up and the first greeting
-        pids = {"mascot": linux_pid("Nimbet.exe"), "floor": linux_pid(floor_exe.name)}
-        running = cpu_per_second(pids, options.seconds)
-        memory = {name: memory_mb(pid) for name, pid in pids.items()}
-        desktop.end_test()
+        running = {}
+        memory = {}
+        for run, start in (("idling", start_idling), ("acting", start_mascot)):
+            desktop.begin_test(scratch)
+            start_floor()
+            start()
+            time.sleep(3)  # past start-up and the first greeting
+            pids = {"mascot": linux_pid("Nimbet.exe"), "floor": linux_pid(floor_exe.name)}
+            running[run] = cpu_per_second(pids, options.seconds)
+            memory = {name: memory_mb(pid) for name, pid in pids.items()}
+            desktop.end_test()
 
         desktop.begin_test(scratch)
         start_mascot(paused)
@@ -230,14 +261,14 @@ def main() -> int:
         desktop.end_test()
 
         desktop.begin_test(scratch)
-        frames = {"idling": frames_shown_per_second(desktop, start_mascot, options.seconds)}
+        frames = {"idling": frames_shown_per_second(desktop, start_idling, options.seconds)}
         desktop.end_test()
         desktop.begin_test(scratch)
 
         def right_click_face(rect: Rect) -> None:
             desktop.click(rect.left + FACE[0], rect.top + FACE[1], button=3)
 
-        frames["action"] = frames_shown_per_second(desktop, start_mascot, ACTION_SECONDS,
+        frames["action"] = frames_shown_per_second(desktop, start_idling, ACTION_SECONDS,
                                                    right_click_face)
     finally:
         desktop.stop()

@@ -25,6 +25,8 @@ MAIL_COUNT_AT_START = 110
 ID_PLAY, ID_STOP, ID_QUIET = 40000, 40001, 40004
 PLAYING = re.compile(r"^sound \d+: playing$", re.MULTILINE)
 LOADED = re.compile(r"^sound (\d+): (\S+): loaded from (\S+), (.*)$", re.MULTILINE)
+SLOT_REPORT = re.compile(r"^sound \d+: \S+: ", re.MULTILINE)  # loaded, or why the slot is empty
+SLOTS = 12
 # Every sound file the default character's actions name; "clap.wav" twice, by both hands.
 SOUND_NAMES = {"hello.wav", "mail.waz", "wave.wav", "nod.wav", "hop.wav", "bow.wav", "hmm.wav",
                "jingle.wav", "pat.wav", "giggle.wav", "clap.wav"}
@@ -41,8 +43,11 @@ def install_default_character(desktop, greeting=False):
 
 
 def start(desktop):
+    """Starts the program and waits until it has read every sound slot, which it does once the
+    character's first frame shows."""
     program = desktop.start_nimbet(DEFAULT_CHARACTER.command_line)
     desktop.wait_for_window(WINDOW_CLASS, program=program, timeout=20)
+    wait_until(lambda: len(SLOT_REPORT.findall(log(program))) >= SLOTS, 20, "every sound slot read")
     return program
 
 
