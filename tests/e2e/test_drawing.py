@@ -1,8 +1,9 @@
 """The character on the desktop: drawn inside its window with exact per-pixel transparency,
-animated, translucent with the "alpha" setting, drawn at every anti-aliasing level the driver
-offers, and at its first frame pixel for pixel as its reference picture shows it. The screenshots
-are kept as artifacts. The speech balloon, which comes and goes beside and over the character as
-it talks, is left out of every comparison."""
+animated (still seen moving when it idles by less than a pixel a frame), translucent with the
+"alpha" setting, drawn at every anti-aliasing level the driver offers, and at its first frame
+pixel for pixel as its reference picture shows it. The screenshots are kept as artifacts. The
+speech balloon, which comes and goes beside and over the character as it talks, is left out of
+every comparison."""
 
 from __future__ import annotations
 
