@@ -1,7 +1,7 @@
 // Where the normal pass puts the points it draws: each drawn vertex (the outline's too) projected
-// to window pixels through the frame's projection, view and the character's turn, as x, y pairs
-// in a vector the caller keeps, so that two frames can be compared point by point. Read from the
-// geometry as the last deformation left it.
+// to window pixels through the frame's projection, view and the character's turn, as x, y pairs,
+// so that a frame can be compared point by point with the one drawn last. Read from the geometry
+// as the last deformation left it.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@ struct RenderState;
 void ProjectDrawnPoints(const RenderState& render, const FrameTarget& target, std::int32_t frame,
                         std::vector<float>& points);
 
-// True when some point lies half a pixel or more from where it was drawn (in x or y), when a
-// point is not a number, or when the two differ in count.
-bool MovedHalfAPixel(std::span<const float> points, std::span<const float> drawn);
+// True when some point the pass would draw now lies half a pixel or more (in x or y) from where
+// `drawn` (as ProjectDrawnPoints filled it) has it, when a point is not a number, or when the
+// counts differ. Projects point by point and stops at the first that moved, keeping nothing.
+bool DrawnPointsMoved(const RenderState& render, const FrameTarget& target, std::int32_t frame,
+                      std::span<const float> drawn);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "anim/animation_clock.h"
-#include "render/drawn_points.h"
 #include "render/frame_draw_peers.h"
 #include "render/frame_skip.h"
 #include "render/frame_view.h"
@@ -111,8 +110,7 @@ void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
   const bool mustDraw = input.forceUpdate || options.pickRequest > 0;
   if (!mustDraw && RepeatsWeighedStep(skip)) return;
   PoseAndDeform(render, frame);
-  ProjectDrawnPoints(render, target, frame, skip.stepPoints);
-  const bool changed = DiffersFromDrawn(skip);
+  const bool changed = DiffersFromDrawn(skip, render, target);
   if (!changed && !mustDraw) return;
 
   PrepareContext(surface);
@@ -130,5 +128,5 @@ void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
   const bool shown = changed || input.forceUpdate;
   surface.sceneChanged = changed;
   PresentFrame(surface, input, settings.alpha);
-  if (shown) RememberDrawn(skip);
+  if (shown) RememberDrawn(skip, render, target);
 }

@@ -11,12 +11,13 @@
 
 #include "render/frame_signature.h"
 
+struct RenderState;
+
 struct FrameSkip {
-  FrameSignature step;            // this step's, filled in place
-  std::vector<float> stepPoints;  // this step's drawn points in window pixels, filled in place
-  FrameSignature weighed;         // the last step weighed by DrawsStep
-  FrameSignature drawn;           // of the frame drawn last
-  std::vector<float> drawnPoints;
+  FrameSignature step;             // this step's, filled in place
+  FrameSignature weighed;          // the last step weighed by DiffersFromDrawn
+  FrameSignature drawn;            // of the frame drawn last
+  std::vector<float> drawnPoints;  // its drawn points in window pixels (render/drawn_points.h)
   bool anyWeighed = false;
   bool anyDrawn = false;
 };
@@ -25,10 +26,10 @@ struct FrameSkip {
 // so it need not be posed and weighed again. Never for a head-tracked step.
 bool RepeatsWeighedStep(const FrameSkip& skip);
 
-// Whether the step, posed and with its points taken, shows a picture other than the one drawn
-// last; remembers it as weighed. A head-tracked step always does, and so does every new frame
-// while the joints are drawn, which no drawn point stands for.
-bool DiffersFromDrawn(FrameSkip& skip);
+// Whether the step, posed, shows a picture other than the one drawn last; remembers it as
+// weighed. A head-tracked step always does, and so does every new frame while the joints are
+// drawn, which no drawn point stands for. The points are compared only for an equal look.
+bool DiffersFromDrawn(FrameSkip& skip, const RenderState& render, const FrameTarget& target);
 
-// The step was drawn and shown: later steps are compared with it.
-void RememberDrawn(FrameSkip& skip);
+// The step was drawn and shown: later steps are compared with it and its points.
+void RememberDrawn(FrameSkip& skip, const RenderState& render, const FrameTarget& target);

@@ -6,7 +6,6 @@
 #include <limits>
 #include <vector>
 
-#include "anim/animation_clock.h"
 #include "render/drawn_points.h"
 #include "render/render_state.h"
 #include "viewer/viewer_settings.h"
@@ -48,12 +47,10 @@ struct Steps {
 
   // True when the step is drawn. forced: an update asked for, as a pose by mouse does.
   bool Step(bool forced = false) {
-    const std::int32_t frame = FrameOf(render.sequencer.clock.frameTime);
     TakeFrameSignature(render, settings, target, skip.step);
     if (!forced && RepeatsWeighedStep(skip)) return false;
-    ProjectDrawnPoints(render, target, frame, skip.stepPoints);
-    if (!DiffersFromDrawn(skip) && !forced) return false;
-    RememberDrawn(skip);
+    if (!DiffersFromDrawn(skip, render, target) && !forced) return false;
+    RememberDrawn(skip, render, target);
     return true;
   }
 
@@ -171,25 +168,32 @@ TEST(DrawnPoints, TheWireframeDrawsEveryMesh) {
 
 struct MoveCase {
   const char* name;
-  std::vector<float> points;
+  std::function<void(std::vector<float>&)> change;  // of the points as drawn
   bool moved;
 };
 
 class Moves : public testing::TestWithParam<MoveCase> {};
 
 TEST_P(Moves, CountFromHalfAPixel) {
-  const std::vector<float> drawn = {10.0f, 20.0f};
-  EXPECT_EQ(MovedHalfAPixel(GetParam().points, drawn), GetParam().moved);
+  Steps steps;
+  std::vector<float> drawn;
+  ProjectDrawnPoints(steps.render, steps.target, 10, drawn);
+  ASSERT_EQ(drawn.size(), 8u);
+  if (GetParam().change) GetParam().change(drawn);
+  EXPECT_EQ(DrawnPointsMoved(steps.render, steps.target, 10, drawn), GetParam().moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, Moves,
-    testing::Values(MoveCase{"Still", {10.0f, 20.0f}, false},
-                    MoveCase{"JustUnderHalfAPixel", {10.49f, 19.51f}, false},
-                    MoveCase{"HalfAPixelAcross", {10.5f, 20.0f}, true},
-                    MoveCase{"HalfAPixelDown", {10.0f, 19.5f}, true},
-                    MoveCase{"NotANumber", {std::numeric_limits<float>::quiet_NaN(), 20.0f}, true},
-                    MoveCase{"AnotherCount", {10.0f, 20.0f, 30.0f, 40.0f}, true}),
+    testing::Values(
+        MoveCase{"Still", {}, false},
+        MoveCase{"JustUnderHalfAPixel", [](auto& p) { p[0] += 0.49f; p[1] -= 0.49f; }, false},
+        MoveCase{"HalfAPixelAcross", [](auto& p) { p[2] += 0.5f; }, true},
+        MoveCase{"OutlineHalfAPixelDown", [](auto& p) { p[7] -= 0.5f; }, true},
+        MoveCase{"NotANumber", [](auto& p) { p[4] = std::numeric_limits<float>::quiet_NaN(); },
+                 true},
+        MoveCase{"OnePointMore", [](auto& p) { p.insert(p.end(), {0.0f, 0.0f}); }, true},
+        MoveCase{"OnePointFewer", [](auto& p) { p.resize(6); }, true}),
     CaseName<MoveCase>);
 
 }  // namespace
