@@ -14,7 +14,7 @@ as one nimbet-import wrote) and for the floor:
              several starts, mascot and floor in turn);
   CPU        CPU seconds per wall-clock second of the program's process, both running side by
              side: the mascot idling (its scene's range set to its idle action, no random
-             actions), as it spends most of its day, and as it starts, playing its scene's whole
+             actions or scripted sequences), as it spends most of its day, and as it starts, playing its scene's whole
              range (for the default character every action in turn); and for the mascot once
              more while paused (the scene's start-up mode set to "not playing");
   memory     resident memory (VmRSS) and its anonymous part (RssAnon: heap and stacks, without
@@ -29,6 +29,7 @@ from __future__ import annotations
 
 import argparse
 import json
+import re
 import shutil
 import statistics
 import subprocess
@@ -140,14 +141,20 @@ def paused_copy(character: Path, scene_tool: Path, into: Path) -> Path:
 
 def idling_copy(character: Path, scene_tool: Path, into: Path) -> Path:
     """The character idling: its scene's range is its idle action (action 0), which it plays
-    again and again, choosing no random action in between. Without the edit, a character's first
+    again and again, choosing no random action or scripted sequence in between. Without the edit, a character's first
     run is its scene's whole range, which for the default character is every action in turn."""
     dump = subprocess.run([scene_tool, "dump", character / "data.glj"], check=True,
                           capture_output=True).stdout
     idle = next(action for action in json.loads(dump)["actions"] if action["id"] == 0)
     time_range = f"time: {idle['firstFrame']} {idle['lastFrame']}".encode()
-    return edited_copy(character, scene_tool, into,
+    copy = edited_copy(character, scene_tool, into,
                        {b"time:": time_range, b"randomAction:": b"randomAction: 0 0 0"})
+    # The script's random choices would start its sequences between two idle runs.
+    script = copy / "message.xml"
+    if script.exists():
+        script.write_bytes(re.sub(rb"<randomaction>.*?</randomaction>", b"", script.read_bytes(),
+                                  flags=re.S))
+    return copy
 
 
 # Each figure's goal: the mascot beside the floor measured in the same run (a ratio, or a
