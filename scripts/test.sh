@@ -59,9 +59,9 @@ bash scripts/fuzz.sh 5
 step "the release: zips and installer (and the installer as a 64-bit program, for the tests)"
 bash scripts/package.sh --amd64-installer build/release-check/setup-amd64.exe
 
-# Two workers, each with a desktop of its own (Xvfb display, Wine prefix and Wine server made once
-# per worker): much of an end-to-end test is waiting for a window or a frame, which the other
-# worker's test fills.
+# Three workers, each with a desktop of its own (Xvfb display, Wine prefix and Wine server made
+# once per worker): much of an end-to-end test is waiting for a window or a frame, which the other
+# workers' tests fill. On two cores: one worker 14 min, two 7.5, three 6.
 step "end-to-end tests under Wine"
-/usr/bin/python3 -m pytest tests/e2e -q -p no:cacheprovider -n 2
+/usr/bin/python3 -m pytest tests/e2e -q -p no:cacheprovider -n 3
 step done
