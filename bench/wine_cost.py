@@ -14,14 +14,15 @@ as one nimbet-import wrote) and for the floor:
              several starts, mascot and floor in turn);
   CPU        CPU seconds per wall-clock second of the program's process, both running side by
              side: the mascot idling (its scene's range set to its idle action, no random
-             actions or scripted sequences), as it spends most of its day, and as it starts, playing its scene's whole
-             range (for the default character every action in turn); and for the mascot once
-             more while paused (the scene's start-up mode set to "not playing");
+             actions or scripted sequences), as it spends most of its day, and as it starts,
+             playing its scene's whole range (for the default character every action in turn);
+             and for the mascot once more while paused (the scene's start-up mode set to "not
+             playing");
   memory     resident memory (VmRSS) and its anonymous part (RssAnon: heap and stacks, without
              the mapped program and driver files) of each process, at the end of the second run;
   frames     frames the mascot shows per second while it idles and while an action plays (a
-             right-click on its face while idling), counted from Wine's trace of its layered-window updates in
-             runs of their own, since tracing costs time.
+             right-click on its face while idling), counted from Wine's trace of its
+             layered-window updates in runs of their own, since tracing costs time.
 Each figure is printed beside the floor's with its goal, and whether this run met it.
 """
 
@@ -141,8 +142,9 @@ def paused_copy(character: Path, scene_tool: Path, into: Path) -> Path:
 
 def idling_copy(character: Path, scene_tool: Path, into: Path) -> Path:
     """The character idling: its scene's range is its idle action (action 0), which it plays
-    again and again, choosing no random action or scripted sequence in between. Without the edit, a character's first
-    run is its scene's whole range, which for the default character is every action in turn."""
+    again and again, choosing no random action or scripted sequence in between. Without the
+    edit, a character's first run is its scene's whole range, which for the default character
+    is every action in turn."""
     dump = subprocess.run([scene_tool, "dump", character / "data.glj"], check=True,
                           capture_output=True).stdout
     idle = next(action for action in json.loads(dump)["actions"] if action["id"] == 0)

@@ -11,6 +11,7 @@ struct ViewerSettings;
 
 // Advances the clock while playing and starts a pending action sound; then poses the character
 // and, when the picture would differ from the one shown (render/frame_skip.h), an update is
-// forced or a pick is asked for, draws it and presents it. Called by the main loop and at once after input that must show.
+// forced or a pick is asked for, draws it and presents it. Called by the main loop and at once
+// after input that must show.
 void DrawFrame(RenderSurface& surface, RenderState& render, InputEvent& input,
                const ViewerSettings& settings, FrameDrawPeers& peers);

@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"EquipmentTakenOff", {},
                    [](Scene& s) { s.render.model.meshes[1]->visible = false; }},
         ChangeCase{"Blink",
-                   [](Scene& s) { s.render.model.meshes[1]->visibility = Keys({{10, 1}, {11, 0}}); },
+                   [](Scene& s) {
+                     s.render.model.meshes[1]->visibility = Keys({{10, 1}, {11, 0}});
+                   },
                    NextFrame},
         ChangeCase{"ColourCurve",
                    [](Scene& s) {
